@@ -1,0 +1,51 @@
+// The ".lpd" model file: a flat little-endian image of the model store and
+// the outcome of its last solve, fields packed with no padding.
+//
+//   0  VarCount n (int32)     4  ConsCount m (int32)    8  OptType (int32)
+//  12  IsMin (byte)          13  ObjValue (double)     21  AnyNonNeg (byte)
+//  22  AnyFree (byte)        23  SolveState (byte)
+//  24  CostVec[n], sign codes[n] (int32), relation codes[m] (int32),
+//      RhsVec[m], CoefMatrix (variable by variable, n*m), Solution[n],
+//      ColWidth[n] (int32)
+// A complete file is 24 + 24n + 12m + 8nm bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+inline constexpr std::string_view kModelFileSuffix = ".lpd";
+inline constexpr int32_t kMaxModelCount = 1000;
+
+// True when the last four characters of the name are exactly ".lpd".
+[[nodiscard]] bool HasModelFileSuffix(std::string_view path);
+
+// The file image of a store and its outcome.
+[[nodiscard]] std::vector<uint8_t> EncodeModel(const ModelStore& store,
+                                               const SolveOutcome& outcome);
+
+// Decodes an image. On success fills store and outcome and returns true; on
+// failure (counts outside 1..1000, image shorter than the counts require)
+// returns false and leaves both untouched. Extra bytes are ignored.
+[[nodiscard]] bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store,
+                               SolveOutcome& outcome);
+
+// Reads the file named exactly FileName. False, with store and state
+// untouched, when it cannot be read or is not a complete model file.
+[[nodiscard]] bool ReadModelFile(const std::string& FileName, ModelStore& store,
+                                 SolverState& state);
+
+// Appends ".lpd" to ProjectPath when it lacks it, then writes the file
+// through a temporary file in the same directory renamed over the target, so
+// a failed save never damages the previous file. False when the file could
+// not be written (the target is then as it was).
+[[nodiscard]] bool WriteModelFile(std::string& ProjectPath, const ModelStore& store,
+                                  const SolverState& state);
+
+}  // namespace tarnel

@@ -1,0 +1,57 @@
+// Entry point of the solver: the two-phase simplex method on a dense tableau.
+//
+// Solve reads the model store, rewrites rows with a negative right-hand side
+// in place, builds the standard form and leaves the outcome in the solver
+// state (SolveState, ObjValue, IsMin, AnyNonNeg, AnyFree) and in
+// store.Solution. The caller sets every Solution entry to 0.0 first.
+//
+// Arithmetic: every product with the add/subtract that follows it, every
+// division and every step of a running sum is evaluated in long double
+// (64-bit significand) and rounded to double when stored. No tolerance
+// decides a pivot. The result is deterministic to the last bit.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
+              "the solver needs the 80-bit extended format (64-bit significand)");
+
+// What a solve has to tell the user besides its outcome.
+enum class SolveMessage {
+  kNone,
+  kSinglePoint,        // "可行域可能只含一个点": no more columns than rows
+  kTooManyIterations,  // "迭代次数过多，求解已停止": pivot cap reached
+  kNumericOverflow,    // "数值超出范围，无法求解": floating-point fault
+  kUnreliable,         // "数值误差过大，无法得到可靠的解": rounding made the result meaningless
+  kCancelled,          // the user stopped the solve; no text
+};
+
+// The message text (UTF-8), empty for kNone and kCancelled.
+[[nodiscard]] std::string_view SolveMessageText(SolveMessage message);
+
+// True for the message shown in a "提示" message box; the other messages use
+// the simple message dialog with the application's title as caption.
+[[nodiscard]] bool SolveMessageUsesPromptBox(SolveMessage message);
+
+// Optional link between a running solve and another thread: progress figures
+// it publishes and a request to stop. All fields may be read at any time.
+struct SolveProgress {
+  std::atomic<int32_t> Phase{0};        // 1 or 2 while two phases run, 0 for a single phase
+  std::atomic<int32_t> Pivots{0};       // PivotCount so far
+  std::atomic<double> Objective{0.0};   // objective of the current basis (maximisation form)
+  std::atomic<bool> CancelRequested{false};
+};
+
+// Solves the model in the store. Returns the message to show (kNone when
+// there is none). A cancelled solve returns kCancelled and leaves the store
+// and the state partly updated: the caller restores what it saved.
+SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr);
+
+}  // namespace tarnel

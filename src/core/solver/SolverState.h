@@ -1,0 +1,73 @@
+// The solver's state: the standard form of the last solve, its basis arrays
+// and the outcome fields that the report and the model file carry.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarnel {
+
+// Outcome codes of SolveState.
+inline constexpr uint8_t kUniqueOptimum = 0;
+inline constexpr uint8_t kManyOptima = 1;
+inline constexpr uint8_t kUnbounded = 2;
+inline constexpr uint8_t kInfeasible = 3;
+inline constexpr uint8_t kNotSolved = 4;
+
+// The dense tableau, column-major: Coef[j][i] is the entry of column j in row i.
+struct TStandardModel {
+  int32_t ColCount = 0;
+  int32_t RowCount = 0;
+  std::vector<double> Cost;
+  std::vector<double> Rhs;
+  std::vector<std::vector<double>> Coef;
+};
+
+struct SolverState {
+  // Outcome of the last solve (or of the last model file read).
+  uint8_t SolveState = 0;
+  double ObjValue = 0.0;  // of the maximisation form
+  bool IsMin = false;
+  bool AnyNonNeg = false;
+  bool AnyFree = false;
+  int32_t PivotCount = 0;
+
+  // Standard form and working arrays; rebuilt on every solve.
+  TStandardModel StdModel;
+  bool NeedPhase1 = false;
+  int32_t ArtCount = 0;
+  int32_t AddedCols = 0;
+  int32_t ArtAdded = 0;
+  std::vector<uint8_t> UnitCol;
+  std::vector<uint8_t> RowCovered;
+  std::vector<uint8_t> IsBasic;
+  std::vector<int32_t> BasisCol;
+  std::vector<double> BasisCost;
+  std::vector<double> Sigma;
+  std::vector<double> Theta;
+};
+
+// The five fields that travel with a model: saved, loaded and reported.
+struct SolveOutcome {
+  uint8_t SolveState = 0;
+  double ObjValue = 0.0;
+  bool IsMin = false;
+  bool AnyNonNeg = false;
+  bool AnyFree = false;
+
+  bool operator==(const SolveOutcome&) const = default;
+};
+
+[[nodiscard]] inline SolveOutcome OutcomeOf(const SolverState& state) {
+  return {state.SolveState, state.ObjValue, state.IsMin, state.AnyNonNeg, state.AnyFree};
+}
+
+inline void SetOutcome(SolverState& state, const SolveOutcome& outcome) {
+  state.SolveState = outcome.SolveState;
+  state.ObjValue = outcome.ObjValue;
+  state.IsMin = outcome.IsMin;
+  state.AnyNonNeg = outcome.AnyNonNeg;
+  state.AnyFree = outcome.AnyFree;
+}
+
+}  // namespace tarnel

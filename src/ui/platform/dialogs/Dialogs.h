@@ -1,0 +1,43 @@
+// The seam between the windows and the platform's modal dialogs. The program
+// uses QtDialogs; tests use a scripted implementation that records what was
+// shown and answers as the test says.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace tarnel {
+
+enum class SaveAnswer { kYes, kNo, kCancel };
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // Message box owned by owner: caption "提示", the text, one OK button, no icon.
+  virtual void Prompt(QWidget* owner, const QString& text) = 0;
+
+  // Simple message dialog: the application's title as caption, one OK button.
+  virtual void SimpleMessage(QWidget* owner, const QString& text) = 0;
+
+  // Warning with Yes, No and Cancel; Yes is the default, Esc and the close box
+  // answer Cancel. Centred on the screen.
+  virtual SaveAnswer AskYesNoCancel(QWidget* owner, const QString& text) = 0;
+
+  // File-open dialog with the filter "LP Files (*.lpd)"; the chosen file must
+  // exist. Returns the full path, or nothing when cancelled.
+  virtual std::optional<QString> GetOpenFileName(QWidget* owner, const QString& initialDir,
+                                                 const QString& fileName) = 0;
+
+  // File-save dialog with the same filter; asks before replacing the file
+  // named as typed. Returns the full path, or nothing when cancelled.
+  virtual std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
+                                                 const QString& fileName) = 0;
+
+  // Asks whether an existing file (the name with ".lpd" added) may be replaced.
+  virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
+};
+
+}  // namespace tarnel
