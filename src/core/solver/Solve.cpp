@@ -1,0 +1,109 @@
+#include "core/solver/Solve.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "core/solver/Simplex.h"
+#include "core/solver/SolveContext.h"
+#include "core/solver/StandardForm.h"
+
+namespace tarnel {
+namespace {
+
+// Every constraint of the (rewritten) model, evaluated at Solution in long
+// double. An optimum that violates one beyond a relative 1e-9 was produced by
+// rounding, not by the model.
+bool ConstraintsHold(const ModelStore& store) {
+  for (int32_t i = 0; i < store.ConsCount; ++i) {
+    long double lhs = 0.0L;
+    long double size = 0.0L;
+    for (int32_t j = 0; j < store.VarCount; ++j) {
+      const long double term = static_cast<long double>(store.CoefMatrix[j][i]) *
+                               static_cast<long double>(store.Solution[j]);
+      lhs += term;
+      size += std::fabs(term);
+    }
+    const long double rhs = store.RhsVec[i];
+    const long double tol = 1e-9L * std::max({1.0L, std::fabs(rhs), size});
+    const std::string& rel = store.ConsType[i];
+    bool fails;
+    if (rel == kRelLessEqual) {
+      fails = lhs - rhs > tol;
+    } else if (rel == kRelGreaterEqual) {
+      fails = rhs - lhs > tol;
+    } else {
+      fails = std::fabs(lhs - rhs) > tol;
+    }
+    if (fails) return false;
+  }
+  return true;
+}
+
+void EndNotSolved(SolverState& state) {
+  state.SolveState = kNotSolved;
+  state.ObjValue = 0.0;
+}
+
+}  // namespace
+
+std::string_view SolveMessageText(SolveMessage message) {
+  switch (message) {
+    case SolveMessage::kSinglePoint:
+      return "可行域可能只含一个点";
+    case SolveMessage::kTooManyIterations:
+      return "迭代次数过多，求解已停止";
+    case SolveMessage::kNumericOverflow:
+      return "数值超出范围，无法求解";
+    case SolveMessage::kUnreliable:
+      return "数值误差过大，无法得到可靠的解";
+    case SolveMessage::kNone:
+    case SolveMessage::kCancelled:
+      break;
+  }
+  return {};
+}
+
+bool SolveMessageUsesPromptBox(SolveMessage message) {
+  return message == SolveMessage::kNumericOverflow;
+}
+
+SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  state.StdModel.ColCount = store.VarCount;
+  state.StdModel.RowCount = store.ConsCount;
+  state.NeedPhase1 = false;
+  state.AnyNonNeg = false;
+  state.AnyFree = false;
+  state.PivotCount = 0;
+  state.IsMin = store.OptType == 1;
+
+  AnalyseModel(store, state);
+  if (state.StdModel.ColCount <= state.StdModel.RowCount) {
+    EndNotSolved(state);
+    return SolveMessage::kSinglePoint;
+  }
+  BuildStandardForm(store, state);
+
+  SolveContext ctx{store, state, progress};
+  if (progress) progress->Phase.store(0, std::memory_order_relaxed);
+  try {
+    SolveAndExtract(ctx);
+  } catch (const SolveAbort& abort) {
+    EndNotSolved(state);
+    if (abort.Why == SolveMessage::kUnreliable) {
+      std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+    }
+    return abort.Why;
+  }
+
+  const bool optimum = state.SolveState == kUniqueOptimum || state.SolveState == kManyOptima;
+  if (ctx.Unreliable || (optimum && !ConstraintsHold(store))) {
+    EndNotSolved(state);
+    std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+    return SolveMessage::kUnreliable;
+  }
+  return SolveMessage::kNone;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,26 @@
+// What one running solve carries besides the model store and the solver
+// state: the progress link and whether rounding has made the result suspect.
+#pragma once
+
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+struct SolveContext {
+  ModelStore& Store;
+  SolverState& State;
+  SolveProgress* Progress = nullptr;
+  // Set when a pivot used an element that is only rounding residue compared
+  // with its column; the solve goes on, and its result is not reported.
+  bool Unreliable = false;
+};
+
+// Ends a solve early; caught by Solve, which turns it into the "not solved"
+// outcome with the message.
+struct SolveAbort {
+  SolveMessage Why;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,43 @@
+// Standard form construction: turns the model store into the dense tableau
+// the simplex engine works on.
+//
+// Column layout (n decision variables, F of them free):
+//   0 .. n-1        decision columns, in variable order
+//   n .. n+F-1      copy columns (negated coefficients) of the free variables
+//   next            one slack (+1, "<=") or surplus (-1, ">=") column per
+//                   non-"=" row, in row order
+//   last ArtCount   artificial columns; the first row that gets one takes
+//                   the last column, the next row the one before, and so on
+// Invariant after BuildStandardForm: every row has exactly one column with
+// IsBasic set whose 1.0 lies in that row, and Rhs (>= 0) is its value.
+#pragma once
+
+#include <cstdint>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+// Rewrites rows with a negative right-hand side in the store, sets AnyFree
+// and AnyNonNeg, finds the unit decision columns and fixes ColCount,
+// ArtCount and NeedPhase1. Expects ColCount = VarCount, RowCount = ConsCount.
+void AnalyseModel(ModelStore& store, SolverState& state);
+
+// Sizes and fills the tableau and the basis arrays; ends with BuildBasisList.
+void BuildStandardForm(const ModelStore& store, SolverState& state);
+
+// Adds one slack, surplus or artificial column for the row.
+void AddColumn(const ModelStore& store, SolverState& state, int32_t row, bool artificial,
+               double value);
+
+// BasisCol from the IsBasic flags, BasisCost from the current Cost row.
+void BuildBasisList(SolverState& state);
+
+// Objective entry of decision column j in the maximisation form.
+[[nodiscard]] double DecisionCost(const ModelStore& store, const SolverState& state, int32_t j);
+
+// A variable is free unless its sign is exactly ">=0".
+[[nodiscard]] bool IsFree(const ModelStore& store, int32_t j);
+
+}  // namespace tarnel
