@@ -1,0 +1,117 @@
+// A Dialogs implementation for GUI tests: every call is recorded, and each
+// kind of dialog answers from its own queue of scripted answers. A dialog
+// shown without a scripted answer fails the running test and answers as a
+// cancelled dialog would, so a test never waits on a real modal window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/platform/dialogs/Dialogs.h"
+
+namespace tarnel::testing {
+
+enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+
+struct DialogCall {
+  DialogKind Kind;
+  QWidget* Owner = nullptr;
+  QString Text;        // message text, or the path for kConfirmReplace
+  QString InitialDir;  // file dialogs only
+  QString FileName;    // file dialogs only
+};
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  // Answers, consumed front first.
+  std::deque<SaveAnswer> YesNoCancelAnswers;
+  std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
+  std::deque<bool> ReplaceAnswers;
+
+  // Everything shown, in order.
+  std::vector<DialogCall> Calls;
+
+  void Prompt(QWidget* owner, const QString& text) override {
+    Calls.push_back({DialogKind::kPrompt, owner, text, {}, {}});
+  }
+
+  void SimpleMessage(QWidget* owner, const QString& text) override {
+    Calls.push_back({DialogKind::kSimpleMessage, owner, text, {}, {}});
+  }
+
+  SaveAnswer AskYesNoCancel(QWidget* owner, const QString& text) override {
+    Calls.push_back({DialogKind::kAskYesNoCancel, owner, text, {}, {}});
+    if (YesNoCancelAnswers.empty()) {
+      ADD_FAILURE() << "unscripted save question: " << text.toStdString();
+      return SaveAnswer::kCancel;
+    }
+    const SaveAnswer answer = YesNoCancelAnswers.front();
+    YesNoCancelAnswers.pop_front();
+    return answer;
+  }
+
+  std::optional<QString> GetOpenFileName(QWidget* owner, const QString& initialDir,
+                                         const QString& fileName) override {
+    Calls.push_back({DialogKind::kOpen, owner, {}, initialDir, fileName});
+    return Next(OpenAnswers, "open dialog");
+  }
+
+  std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
+                                         const QString& fileName) override {
+    Calls.push_back({DialogKind::kSave, owner, {}, initialDir, fileName});
+    return Next(SaveAnswers, "save dialog");
+  }
+
+  bool ConfirmReplace(QWidget* owner, const QString& path) override {
+    Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}});
+    if (ReplaceAnswers.empty()) {
+      ADD_FAILURE() << "unscripted replace question: " << path.toStdString();
+      return false;
+    }
+    const bool answer = ReplaceAnswers.front();
+    ReplaceAnswers.pop_front();
+    return answer;
+  }
+
+  // The calls of one kind, in order.
+  [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {
+    std::vector<DialogCall> result;
+    for (const DialogCall& call : Calls) {
+      if (call.Kind == kind) result.push_back(call);
+    }
+    return result;
+  }
+
+  // The kinds shown, in order: compact for comparing a whole sequence.
+  [[nodiscard]] std::vector<DialogKind> Kinds() const {
+    std::vector<DialogKind> result;
+    for (const DialogCall& call : Calls) result.push_back(call.Kind);
+    return result;
+  }
+
+  // True when every scripted answer was used.
+  [[nodiscard]] bool AllAnswersUsed() const {
+    return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
+           ReplaceAnswers.empty();
+  }
+
+ private:
+  static std::optional<QString> Next(std::deque<std::optional<QString>>& answers,
+                                     const char* what) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "unscripted " << what;
+      return std::nullopt;
+    }
+    std::optional<QString> answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+}  // namespace tarnel::testing
