@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "LpFixture.h"
+#include "core/solver/Solve.h"
+
+namespace tarnel {
+namespace {
+
+using testing::Lp;
+using testing::MakeStore;
+
+struct OutcomeCase {
+  std::string Name;
+  Lp Model;
+  SolveMessage Message;
+  uint8_t State;
+  double Obj;
+  std::vector<double> Solution;
+  int32_t Pivots;  // -1: not checked
+};
+
+class SolveOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(SolveOutcomeTest, GivesOutcomeObjectiveAndSolution) {
+  const OutcomeCase& c = GetParam();
+  ModelStore store = MakeStore(c.Model);
+  SolverState state;
+  state.SolveState = 77;  // must be overwritten
+  state.ObjValue = 5.0;
+  EXPECT_EQ(Solve(store, state), c.Message);
+  EXPECT_EQ(state.SolveState, c.State);
+  EXPECT_EQ(state.ObjValue, c.Obj);
+  EXPECT_EQ(store.Solution, c.Solution);
+  if (c.Pivots >= 0) {
+    EXPECT_EQ(state.PivotCount, c.Pivots);
+  }
+}
+
+const char* kLe = "<=";
+const char* kGe = ">=";
+const char* kEq = "=";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SolveOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"MaxOnePhase",
+                    {0, {2, 3}, {}, {{1, 1}, {1, 2}}, {kLe, kLe}, {4, 6}},
+                    SolveMessage::kNone, kUniqueOptimum, 10, {2, 2}, 2},
+        OutcomeCase{"MinTwoPhases",
+                    {1, {2, 3}, {}, {{1, 1}, {1, 2}}, {kGe, kGe}, {4, 6}},
+                    SolveMessage::kNone, kUniqueOptimum, -10, {2, 2}, -1},
+        // x2 is unbounded although x1 has the larger... equal reduced cost and
+        // would enter: every positive reduced cost is tested.
+        OutcomeCase{"UnboundedTestsEveryColumn",
+                    {0, {1, 1}, {}, {{1, -1}, {1, -2}}, {kLe, kLe}, {1, 2}},
+                    SolveMessage::kNone, kUnbounded, 0, {0, 0}, 1},
+        OutcomeCase{"InfeasibleKeepsPhase1Optimum",
+                    {0, {1, 1}, {}, {{1, 1}, {1, 1}}, {kLe, kGe}, {2, 4}},
+                    SolveMessage::kNone, kInfeasible, -2, {0, 0}, -1},
+        OutcomeCase{"ManyOptima",
+                    {0, {1, 1}, {}, {{1, 1}, {1, -1}}, {kLe, kLe}, {4, 2}},
+                    SolveMessage::kNone, kManyOptima, 4, {3, 1}, -1},
+        OutcomeCase{"DegeneratePivotZeroRatioWins",
+                    {0, {1, 0}, {}, {{1, 1}, {1, -1}}, {kLe, kLe}, {2, 0}},
+                    SolveMessage::kNone, kUniqueOptimum, 1, {1, 1}, 2},
+        OutcomeCase{"NoMoreColumnsThanRowsIsRefused",
+                    {0, {1}, {}, {{1}}, {kEq}, {5}},
+                    SolveMessage::kSinglePoint, kNotSolved, 0, {0}, 0},
+        // Equal reduced costs: the lower column enters, and x2 is left with a
+        // reduced cost of exactly zero.
+        OutcomeCase{"EqualReducedCostsPickLowerColumn",
+                    {0, {1, 1}, {}, {{1, 1}}, {kLe}, {2}},
+                    SolveMessage::kNone, kManyOptima, 2, {2, 0}, 1},
+        // A free variable that ends negative is read from its copy column.
+        OutcomeCase{"FreeVariableNegativeValue",
+                    {1, {1}, {"无约束"}, {{1}}, {kGe}, {-3}},
+                    SolveMessage::kNone, kUniqueOptimum, 3, {-3}, 1},
+        OutcomeCase{"FreeVariablePositiveValue",
+                    {0, {1, 0}, {"无约束", ">=0"}, {{1, 1}}, {kLe}, {4}},
+                    SolveMessage::kNone, kUniqueOptimum, 4, {4, 0}, 1},
+        // Any sign other than ">=0" (here the empty text) means free.
+        OutcomeCase{"UnknownSignCountsAsFree",
+                    {1, {1}, {""}, {{1}}, {kGe}, {-3}},
+                    SolveMessage::kNone, kUniqueOptimum, 3, {-3}, 1},
+        // The unit column x1 lies in a "<=" row: it must not take the row
+        // from the slack, or two basic columns would share it.
+        OutcomeCase{"UnitColumnInLessEqualRowIsOrdinary",
+                    {0, {1, 1}, {}, {{1, 1}, {0, 1}}, {kLe, kGe}, {4, 1}},
+                    SolveMessage::kNone, kManyOptima, 4, {3, 1}, -1},
+        // x1 and x2 are both unit columns of the same "=" row.
+        OutcomeCase{"TwoUnitColumnsInOneRow",
+                    {0, {1, 2, 1}, {}, {{1, 1, 0}, {0, 0, 1}}, {kEq, kLe}, {2, 5}},
+                    SolveMessage::kNone, kUniqueOptimum, 9, {0, 2, 5}, -1},
+        // A redundant equality leaves an artificial basic at zero after
+        // phase 1; it must stay at zero through phase 2.
+        OutcomeCase{"RedundantEqualityRow",
+                    {0, {1, 0}, {}, {{1, 1}, {2, 2}}, {kEq, kEq}, {2, 4}},
+                    SolveMessage::kNone, kUniqueOptimum, 2, {2, 0}, -1},
+        // Overflow in the ratio test: the solve is abandoned as not solved.
+        OutcomeCase{"OverflowEndsNotSolved",
+                    {0, {1}, {}, {{1e-300}}, {kLe}, {1e300}},
+                    SolveMessage::kNumericOverflow, kNotSolved, 0, {0}, 1}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.Name; });
+
+TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
+  ModelStore store = MakeStore({0,
+                                {1, 1},
+                                {},
+                                {{-1, -2}, {3, 0}, {1, 1}},
+                                {kGe, kEq, kLe},
+                                {-4, -6, 0}});
+  SolverState state;
+  Solve(store, state);
+  EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "=", "<="}));
+  EXPECT_EQ(store.RhsVec, (std::vector<double>{4, 6, 0}));
+  EXPECT_EQ(store.CoefMatrix[0], (std::vector<double>{1, -3, 1}));
+  EXPECT_EQ(store.CoefMatrix[1], (std::vector<double>{2, 0, 1}));
+  EXPECT_TRUE(std::signbit(store.CoefMatrix[1][1])) << "the flipped zero is a negative zero";
+
+  const ModelStore after_first = store;
+  std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+  Solve(store, state);
+  EXPECT_EQ(store.RhsVec, after_first.RhsVec);
+  EXPECT_EQ(store.ConsType, after_first.ConsType);
+  EXPECT_EQ(store.CoefMatrix, after_first.CoefMatrix);
+}
+
+TEST(SolveTest, SetsSignFlagsEvenWhenRefused) {
+  ModelStore store = MakeStore({0, {1}, {">=0"}, {{1}}, {kEq}, {5}});
+  SolverState state;
+  EXPECT_EQ(Solve(store, state), SolveMessage::kSinglePoint);
+  EXPECT_TRUE(state.AnyNonNeg);
+  EXPECT_FALSE(state.AnyFree);
+  EXPECT_FALSE(state.IsMin);
+}
+
+TEST(SolveTest, MinimisationSetsIsMinAndNegatedObjective) {
+  ModelStore store = MakeStore({1, {1, 1}, {}, {{1, 2}}, {kGe}, {4}});
+  SolverState state;
+  EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_TRUE(state.IsMin);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, -2);
+  EXPECT_EQ(store.Solution, (std::vector<double>{0, 2}));
+}
+
+// A textbook cycling example: the largest-reduced-cost rule with lowest-row
+// ties returns to its starting basis after six degenerate pivots; the
+// degenerate-pivot counter must break the cycle.
+TEST(SolveTest, CyclingModelTerminatesAtTheOptimum) {
+  ModelStore store = MakeStore({0,
+                                {10, -57, -9, -24},
+                                {},
+                                {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
+                                {kLe, kLe, kLe},
+                                {0, 0, 1}});
+  SolverState state;
+  EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0}));
+  EXPECT_GT(state.PivotCount, 50) << "the model should have cycled before the counter stepped in";
+}
+
+TEST(SolveTest, EqualRatiosPickTheLowerRow) {
+  ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
+  SolverState state;
+  Solve(store, state);
+  EXPECT_EQ(state.BasisCol[0], 0);
+  EXPECT_EQ(store.Solution[0], 2);
+}
+
+TEST(SolveTest, CancelRequestStopsAtTheNextPivot) {
+  ModelStore store = MakeStore({0, {2, 3}, {}, {{1, 1}, {1, 2}}, {kLe, kLe}, {4, 6}});
+  SolverState state;
+  SolveProgress progress;
+  progress.CancelRequested = true;
+  EXPECT_EQ(Solve(store, state, &progress), SolveMessage::kCancelled);
+  EXPECT_EQ(progress.Pivots.load(), 1);
+}
+
+TEST(SolveTest, MessagesAndTheirBoxes) {
+  EXPECT_EQ(SolveMessageText(SolveMessage::kSinglePoint), "可行域可能只含一个点");
+  EXPECT_EQ(SolveMessageText(SolveMessage::kTooManyIterations), "迭代次数过多，求解已停止");
+  EXPECT_EQ(SolveMessageText(SolveMessage::kNumericOverflow), "数值超出范围，无法求解");
+  EXPECT_EQ(SolveMessageText(SolveMessage::kUnreliable), "数值误差过大，无法得到可靠的解");
+  EXPECT_TRUE(SolveMessageText(SolveMessage::kNone).empty());
+  EXPECT_TRUE(SolveMessageUsesPromptBox(SolveMessage::kNumericOverflow));
+  EXPECT_FALSE(SolveMessageUsesPromptBox(SolveMessage::kSinglePoint));
+}
+
+}  // namespace
+}  // namespace tarnel
