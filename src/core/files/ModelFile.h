@@ -23,8 +23,17 @@ namespace tarnel {
 inline constexpr std::string_view kModelFileSuffix = ".lpd";
 inline constexpr int32_t kMaxModelCount = 1000;
 
-// True when the last four characters of the name are exactly ".lpd".
+// True when the last four characters of the name are exactly ".lpd"
+// (case-sensitive; a name shorter than four never matches).
 [[nodiscard]] bool HasModelFileSuffix(std::string_view path);
+
+// The name followed by ".lpd" unless it already ends in it.
+[[nodiscard]] std::string WithModelFileSuffix(std::string_view path);
+
+// Length of a complete file for n variables and m constraints,
+// 24 + 24n + 12m + 8nm, computed in 64 bits (negative counts give no
+// sections; a length beyond the 64-bit range gives INT64_MAX).
+[[nodiscard]] int64_t ModelFileSize(int32_t n, int32_t m);
 
 // The file image of a store and its outcome.
 [[nodiscard]] std::vector<uint8_t> EncodeModel(const ModelStore& store,

@@ -1,0 +1,144 @@
+#include "core/files/FileAccess.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+namespace tarnel {
+namespace {
+
+// The directory part of a path, for placing the temporary file next to it.
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The process umask. /proc gives it without changing it; the fallback has to
+// set it briefly and restore it.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("Umask:")) {
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    }
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// A symbolic link is resolved so that saving through it replaces the file it
+// names rather than the link itself.
+std::string ResolveTarget(const std::string& path) {
+  struct stat link_info {};
+  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable. A failure here does not undo the save.
+void SyncDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::optional<ExistingFile> ExistingFile::Open(const std::string& path) {
+  // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  return ExistingFile(fd);
+}
+
+ExistingFile::ExistingFile(ExistingFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+ExistingFile& ExistingFile::operator=(ExistingFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+ExistingFile::~ExistingFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+size_t ExistingFile::Read(std::span<uint8_t> buffer) {
+  size_t total = 0;
+  while (total < buffer.size()) {
+    const ssize_t got = read(fd_, buffer.data() + total, buffer.size() - total);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    total += static_cast<size_t>(got);
+  }
+  return total;
+}
+
+bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes) {
+  const std::string target = ResolveTarget(path);
+
+  mode_t mode = 0666 & ~CurrentUmask();
+  struct stat old_info {};
+  const bool replacing = stat(target.c_str(), &old_info) == 0;
+  if (replacing) {
+    // Only a regular file the user may write is replaced: a read-only file
+    // stays protected, as it would against opening it for writing.
+    if (!S_ISREG(old_info.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+    mode = old_info.st_mode & 07777;
+  }
+
+  const std::string directory = DirectoryOf(target);
+  std::string temp_name = directory + "/.tarnel-save-XXXXXX";
+  const int fd = mkostemp(temp_name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+
+  bool ok = WriteAll(fd, bytes);
+  if (ok && replacing && (old_info.st_uid != geteuid() || old_info.st_gid != getegid())) {
+    // Keep the old owner when we are allowed to; when not, the file is ours,
+    // as any newly saved file would be.
+    [[maybe_unused]] const int kept_owner = fchown(fd, old_info.st_uid, old_info.st_gid);
+  }
+  ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp_name.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp_name.c_str());
+    return false;
+  }
+  SyncDirectory(directory);
+  return true;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,44 @@
+// File access for the model files: reading an existing file as it stands, and
+// replacing a file's contents so that a failure never damages the old file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tarnel {
+
+// An existing regular file opened by exactly the name given, for reading and
+// writing (a file the user may not write is refused, as the model file
+// reader always has). Closed when the object goes away.
+class ExistingFile {
+ public:
+  [[nodiscard]] static std::optional<ExistingFile> Open(const std::string& path);
+
+  ExistingFile(ExistingFile&& other) noexcept;
+  ExistingFile& operator=(ExistingFile&& other) noexcept;
+  ExistingFile(const ExistingFile&) = delete;
+  ExistingFile& operator=(const ExistingFile&) = delete;
+  ~ExistingFile();
+
+  // Fills as much of buffer as the file still holds; returns the count read
+  // (less than buffer.size() only at the end of the file or on an error).
+  [[nodiscard]] size_t Read(std::span<uint8_t> buffer);
+
+ private:
+  explicit ExistingFile(int fd) : fd_(fd) {}
+
+  int fd_ = -1;
+};
+
+// Writes bytes to a new temporary file in path's directory, flushes it to
+// disk and renames it over path. The new file gets the old file's mode when
+// one is replaced, else 0666 less the umask. A symbolic link at path is
+// followed, so the file it names is replaced and the link stays. Returns
+// false, with the temporary file removed and path as it was, on any failure
+// (including an existing target that is not a regular file or that the user
+// may not write).
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace tarnel

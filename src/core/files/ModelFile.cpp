@@ -1,0 +1,232 @@
+// Encoding and decoding of the ".lpd" image, and the two file operations
+// built on them. The image is assembled byte by byte in little-endian order,
+// so the layout does not depend on the host's byte order or struct padding.
+#include "core/files/ModelFile.h"
+
+#include <bit>
+#include <limits>
+#include <new>
+#include <optional>
+#include <span>
+
+#include "core/files/FileAccess.h"
+
+namespace tarnel {
+namespace {
+
+constexpr size_t kHeaderSize = 24;
+
+// Sign and relation codes of the file.
+constexpr int32_t kSignCodeNonNeg = 1;
+constexpr int32_t kSignCodeFree = 2;
+constexpr int32_t kRelCodeGreaterEqual = 1;
+constexpr int32_t kRelCodeEqual = 2;
+constexpr int32_t kRelCodeLessEqual = 3;
+
+class ImageWriter {
+ public:
+  explicit ImageWriter(size_t size) { bytes_.reserve(size); }
+
+  void Byte(uint8_t value) { bytes_.push_back(value); }
+  void Flag(bool value) { Byte(value ? 1 : 0); }
+  void Int32(int32_t value) { Unsigned(static_cast<uint32_t>(value), 4); }
+  void Real(double value) { Unsigned(std::bit_cast<uint64_t>(value), 8); }
+
+  std::vector<uint8_t> Take() { return std::move(bytes_); }
+
+ private:
+  void Unsigned(uint64_t value, int count) {
+    for (int k = 0; k < count; ++k) bytes_.push_back(static_cast<uint8_t>(value >> (8 * k)));
+  }
+
+  std::vector<uint8_t> bytes_;
+};
+
+// Reads fields in order from an image whose length the caller has checked.
+class ImageReader {
+ public:
+  explicit ImageReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  uint8_t Byte() { return bytes_[offset_++]; }
+  bool Flag() { return Byte() != 0; }
+  int32_t Int32() { return static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
+  double Real() { return std::bit_cast<double>(Unsigned(8)); }
+
+ private:
+  uint64_t Unsigned(int count) {
+    uint64_t value = 0;
+    for (int k = 0; k < count; ++k) value |= static_cast<uint64_t>(Byte()) << (8 * k);
+    return value;
+  }
+
+  const std::vector<uint8_t>& bytes_;
+  size_t offset_ = 0;
+};
+
+// A store whose arrays are shorter than its counts (which no caller should
+// produce) still encodes without reading past an array: missing entries
+// are written as zeros.
+template <typename T>
+T EntryOr(const std::vector<T>& values, size_t index, T fallback) {
+  return index < values.size() ? values[index] : fallback;
+}
+
+int32_t SignCode(const std::string& sign) {
+  return sign == kSignNonNeg ? kSignCodeNonNeg : kSignCodeFree;
+}
+
+int32_t RelationCode(const std::string& relation) {
+  if (relation == kRelGreaterEqual) return kRelCodeGreaterEqual;
+  if (relation == kRelEqual) return kRelCodeEqual;
+  return kRelCodeLessEqual;
+}
+
+std::string_view SignOfCode(int32_t code) { return code == kSignCodeNonNeg ? kSignNonNeg : kSignFree; }
+
+std::string_view RelationOfCode(int32_t code) {
+  if (code == kRelCodeGreaterEqual) return kRelGreaterEqual;
+  if (code == kRelCodeEqual) return kRelEqual;
+  return kRelLessEqual;
+}
+
+bool CountInRange(int32_t count) { return count >= 1 && count <= kMaxModelCount; }
+
+}  // namespace
+
+bool HasModelFileSuffix(std::string_view path) {
+  // ".lpd" is ASCII and UTF-8 continuation bytes never are, so comparing the
+  // last four bytes is the same as comparing the last four characters.
+  return path.size() >= kModelFileSuffix.size() && path.ends_with(kModelFileSuffix);
+}
+
+std::string WithModelFileSuffix(std::string_view path) {
+  std::string result(path);
+  if (!HasModelFileSuffix(path)) result += kModelFileSuffix;
+  return result;
+}
+
+int64_t ModelFileSize(int32_t n, int32_t m) {
+  const int64_t vars = n > 0 ? n : 0;
+  const int64_t cons = m > 0 ? m : 0;
+  const int64_t linear = static_cast<int64_t>(kHeaderSize) + 24 * vars + 12 * cons;
+  // vars * cons fits in 62 bits; eight times it may not, and no file is that long.
+  if (vars * cons > (std::numeric_limits<int64_t>::max() - linear) / 8) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  return linear + 8 * vars * cons;
+}
+
+std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& outcome) {
+  const size_t n = store.VarCount > 0 ? static_cast<size_t>(store.VarCount) : 0;
+  const size_t m = store.ConsCount > 0 ? static_cast<size_t>(store.ConsCount) : 0;
+  ImageWriter out(static_cast<size_t>(ModelFileSize(store.VarCount, store.ConsCount)));
+
+  out.Int32(store.VarCount);
+  out.Int32(store.ConsCount);
+  out.Int32(store.OptType);
+  out.Flag(outcome.IsMin);
+  out.Real(outcome.ObjValue);
+  out.Flag(outcome.AnyNonNeg);
+  out.Flag(outcome.AnyFree);
+  out.Byte(outcome.SolveState);
+
+  for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.CostVec, j, 0.0));
+  for (size_t j = 0; j < n; ++j) out.Int32(SignCode(EntryOr(store.VarSign, j, std::string())));
+  for (size_t i = 0; i < m; ++i) out.Int32(RelationCode(EntryOr(store.ConsType, i, std::string())));
+  for (size_t i = 0; i < m; ++i) out.Real(EntryOr(store.RhsVec, i, 0.0));
+  for (size_t j = 0; j < n; ++j) {
+    const std::vector<double> none;
+    const std::vector<double>& column = j < store.CoefMatrix.size() ? store.CoefMatrix[j] : none;
+    for (size_t i = 0; i < m; ++i) out.Real(EntryOr(column, i, 0.0));
+  }
+  for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.Solution, j, 0.0));
+  for (size_t j = 0; j < n; ++j) out.Int32(EntryOr(store.ColWidth, j, int32_t{0}));
+  return out.Take();
+}
+
+bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutcome& outcome) {
+  if (bytes.size() < kHeaderSize) return false;
+  ImageReader in(bytes);
+  ModelStore loaded;
+  SolveOutcome result;
+  loaded.VarCount = in.Int32();
+  loaded.ConsCount = in.Int32();
+  // Check the counts against the length before sizing anything, so a damaged
+  // header can neither ask for huge arrays nor make us read past the end.
+  if (!CountInRange(loaded.VarCount) || !CountInRange(loaded.ConsCount)) return false;
+  if (static_cast<int64_t>(bytes.size()) < ModelFileSize(loaded.VarCount, loaded.ConsCount)) {
+    return false;
+  }
+  loaded.OptType = in.Int32();
+  result.IsMin = in.Flag();
+  result.ObjValue = in.Real();
+  result.AnyNonNeg = in.Flag();
+  result.AnyFree = in.Flag();
+  result.SolveState = in.Byte();
+
+  try {
+    AllocModel(loaded);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const auto n = static_cast<size_t>(loaded.VarCount);
+  const auto m = static_cast<size_t>(loaded.ConsCount);
+  for (size_t j = 0; j < n; ++j) loaded.CostVec[j] = in.Real();
+  for (size_t j = 0; j < n; ++j) loaded.VarSign[j] = SignOfCode(in.Int32());
+  for (size_t i = 0; i < m; ++i) loaded.ConsType[i] = RelationOfCode(in.Int32());
+  for (size_t i = 0; i < m; ++i) loaded.RhsVec[i] = in.Real();
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t i = 0; i < m; ++i) loaded.CoefMatrix[j][i] = in.Real();
+  }
+  for (size_t j = 0; j < n; ++j) loaded.Solution[j] = in.Real();
+  for (size_t j = 0; j < n; ++j) loaded.ColWidth[j] = in.Int32();
+
+  store = std::move(loaded);
+  outcome = result;
+  return true;
+}
+
+namespace {
+
+// The header and exactly the bytes its counts call for; bytes beyond them are
+// never read. Nothing when the file cannot be opened or ends too early.
+std::optional<std::vector<uint8_t>> ReadModelImage(const std::string& path) {
+  std::optional<ExistingFile> file = ExistingFile::Open(path);
+  if (!file) return std::nullopt;
+  std::vector<uint8_t> image(kHeaderSize);
+  if (file->Read(image) != kHeaderSize) return std::nullopt;
+  ImageReader header(image);
+  const int32_t n = header.Int32();
+  const int32_t m = header.Int32();
+  if (!CountInRange(n) || !CountInRange(m)) return std::nullopt;
+  image.resize(static_cast<size_t>(ModelFileSize(n, m)));
+  const std::span<uint8_t> rest = std::span(image).subspan(kHeaderSize);
+  if (file->Read(rest) != rest.size()) return std::nullopt;
+  return image;
+}
+
+}  // namespace
+
+bool ReadModelFile(const std::string& FileName, ModelStore& store, SolverState& state) {
+  try {
+    const std::optional<std::vector<uint8_t>> image = ReadModelImage(FileName);
+    if (!image) return false;
+    SolveOutcome outcome;
+    if (!DecodeModel(*image, store, outcome)) return false;
+    SetOutcome(state, outcome);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool WriteModelFile(std::string& ProjectPath, const ModelStore& store, const SolverState& state) {
+  if (!HasModelFileSuffix(ProjectPath)) ProjectPath += kModelFileSuffix;
+  try {
+    return ReplaceFileContents(ProjectPath, EncodeModel(store, OutcomeOf(state)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace tarnel

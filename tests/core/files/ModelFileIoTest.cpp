@@ -1,0 +1,263 @@
+// Reading and writing real files: exact names, Chinese paths, failed reads
+// that change nothing, and saves that never damage the previous file.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ModelFileTestData.h"
+#include "core/files/ModelFile.h"
+
+namespace tarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DistinctOutcome;
+using testing::DistinctStore;
+using testing::WorkedExampleBytes;
+using testing::WorkedExampleOutcome;
+using testing::WorkedExampleStore;
+
+std::vector<uint8_t> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> Entries(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+SolverState StateWith(const SolveOutcome& outcome) {
+  SolverState state;
+  SetOutcome(state, outcome);
+  state.PivotCount = 17;
+  state.ArtCount = 3;
+  return state;
+}
+
+class ModelFileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tarnel-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+
+  // A read that fails must leave this model and outcome exactly as they were.
+  void ExpectReadFailsUntouched(const fs::path& path) {
+    ModelStore store = DistinctStore(2, 3);
+    SolverState state = StateWith(DistinctOutcome());
+    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << path;
+    EXPECT_EQ(store, DistinctStore(2, 3));
+    EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ModelFileIoTest, WriteThenReadRestoresStoreAndOutcome) {
+  std::string path = (dir_ / "model.lpd").string();
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_EQ(path, (dir_ / "model.lpd").string());
+  EXPECT_EQ(FileBytes(path), WorkedExampleBytes());
+
+  ModelStore store = DistinctStore(2, 3);
+  SolverState state = StateWith(DistinctOutcome());
+  ASSERT_TRUE(ReadModelFile(path, store, state));
+  EXPECT_EQ(store, WorkedExampleStore());
+  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+  EXPECT_EQ(state.PivotCount, 17);  // only the outcome fields come from the file
+}
+
+TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
+  struct Case {
+    std::string name;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"model", "model.lpd"},
+      {"done.lpd", "done.lpd"},
+      {"MODEL.LPD", "MODEL.LPD.lpd"},
+      {"线性规划模型", "线性规划模型.lpd"},
+  };
+  for (const Case& c : cases) {
+    std::string path = (dir_ / c.name).string();
+    ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+    EXPECT_EQ(path, (dir_ / c.written).string());
+    EXPECT_EQ(FileBytes(dir_ / c.written), WorkedExampleBytes()) << c.written;
+  }
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"model.lpd", "done.lpd", "MODEL.LPD.lpd",
+                                                   "线性规划模型.lpd"}));
+}
+
+TEST_F(ModelFileIoTest, ChinesePathsAndTheLargestModelRoundTrip) {
+  const fs::path sub = dir_ / "模型目录";
+  fs::create_directory(sub);
+  std::string path = (sub / "最大模型.lpd").string();
+  const ModelStore big = DistinctStore(1000, 1000);
+  ASSERT_TRUE(WriteModelFile(path, big, StateWith(DistinctOutcome())));
+  EXPECT_EQ(fs::file_size(path), 8036024u);
+
+  ModelStore store;
+  SolverState state;
+  ASSERT_TRUE(ReadModelFile(path, store, state));
+  EXPECT_EQ(store, big);
+  EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+}
+
+TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
+  PutFile(dir_ / "model.lpd", WorkedExampleBytes());
+  ExpectReadFailsUntouched(dir_ / "model");
+  ExpectReadFailsUntouched(dir_ / "MODEL.LPD");
+  ExpectReadFailsUntouched(dir_ / "missing.lpd");
+  ExpectReadFailsUntouched(dir_);  // a directory
+
+  PutFile(dir_ / "plain", WorkedExampleBytes());
+  ModelStore store;
+  SolverState state;
+  EXPECT_TRUE(ReadModelFile((dir_ / "plain").string(), store, state));
+  EXPECT_EQ(store, WorkedExampleStore());
+}
+
+TEST_F(ModelFileIoTest, TruncatedFilesFailAtEveryLength) {
+  const std::vector<uint8_t> image = EncodeModel(DistinctStore(2, 3), DistinctOutcome());
+  for (size_t length = 0; length < image.size(); ++length) {
+    const fs::path path = dir_ / "cut.lpd";
+    PutFile(path, std::vector<uint8_t>(image.begin(), image.begin() + length));
+    ModelStore store = WorkedExampleStore();
+    SolverState state = StateWith(WorkedExampleOutcome());
+    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << "length " << length;
+    EXPECT_EQ(store, WorkedExampleStore());
+    EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+  }
+}
+
+TEST_F(ModelFileIoTest, BadCountsFailAndExtraBytesAreIgnored) {
+  std::vector<uint8_t> image = WorkedExampleBytes();
+  image.resize(4096, 0x5a);
+  PutFile(dir_ / "extra.lpd", image);
+  ModelStore store;
+  SolverState state;
+  ASSERT_TRUE(ReadModelFile((dir_ / "extra.lpd").string(), store, state));
+  EXPECT_EQ(store, WorkedExampleStore());
+  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+
+  for (const int32_t count : {0, -1, 1001, 2147483647}) {
+    testing::PutInt32At(image, 0, count);
+    PutFile(dir_ / "bad.lpd", image);
+    ExpectReadFailsUntouched(dir_ / "bad.lpd");
+  }
+}
+
+TEST_F(ModelFileIoTest, NamedPipeIsRefusedWithoutBlocking) {
+  const fs::path fifo = dir_ / "pipe.lpd";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ExpectReadFailsUntouched(fifo);
+}
+
+TEST_F(ModelFileIoTest, FailedWriteReturnsFalseAndLeavesNoTrace) {
+  PutFile(dir_ / "regular", {1, 2, 3});
+  fs::create_directory(dir_ / "folder.lpd");
+  const std::vector<fs::path> targets = {
+      dir_ / "no-such-dir" / "model.lpd",  // directory does not exist
+      dir_ / "regular" / "model.lpd",      // "directory" is a regular file
+      dir_ / "folder.lpd",                 // target is a directory
+      dir_ / "folder",                     // becomes folder.lpd, a directory
+  };
+  for (const fs::path& target : targets) {
+    std::string path = target.string();
+    EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())))
+        << target;
+  }
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"regular", "folder.lpd"}));
+  EXPECT_EQ(FileBytes(dir_ / "regular"), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder.lpd"));
+}
+
+TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
+  // The new image is bigger than the file size limit, so writing it fails
+  // part way; the old, smaller file must survive. Run in a child process so
+  // the limit and the ignored signal do not leak into other tests.
+  const fs::path target = dir_ / "keep.lpd";
+  PutFile(target, WorkedExampleBytes());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1024, 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string path = target.string();
+    const bool written = WriteModelFile(path, DistinctStore(20, 20), StateWith(DistinctOutcome()));
+    _exit(written ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was reported as a success";
+  EXPECT_EQ(FileBytes(target), WorkedExampleBytes());
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"keep.lpd"});
+}
+
+TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
+  const mode_t old_mask = umask(027);
+  std::string fresh = (dir_ / "fresh.lpd").string();
+  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolverState{});
+  umask(old_mask);
+  ASSERT_TRUE(fresh_written);
+  EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  std::string kept = (dir_ / "kept.lpd").string();
+  PutFile(kept, {9});
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  ASSERT_TRUE(WriteModelFile(kept, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_EQ(FileBytes(kept), WorkedExampleBytes());
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST_F(ModelFileIoTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
+  PutFile(dir_ / "real.lpd", {7, 7, 7});
+  fs::create_symlink("real.lpd", dir_ / "link.lpd");
+  std::string path = (dir_ / "link.lpd").string();
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.lpd"));
+  EXPECT_EQ(FileBytes(dir_ / "real.lpd"), WorkedExampleBytes());
+}
+
+TEST_F(ModelFileIoTest, ReadOnlyTargetIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const fs::path target = dir_ / "locked.lpd";
+  PutFile(target, {4, 5, 6});
+  fs::permissions(target, fs::perms::owner_read);
+  std::string path = target.string();
+  EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_EQ(FileBytes(target), (std::vector<uint8_t>{4, 5, 6}));
+  ExpectReadFailsUntouched(target);  // opened for reading and writing
+}
+
+}  // namespace
+}  // namespace tarnel
