@@ -1,0 +1,35 @@
+// The desktop program: one main window over the model store; everything
+// else (wizard, About box, dialogs) is created when it is needed.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "ui/AppState.h"
+#include "ui/main/LocaleFormat.h"
+#include "ui/main/Pictures.h"
+#include "ui/main/TForm1.h"
+#include "ui/platform/dialogs/QtDialogs.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  // The application's title: the caption of the simple message dialogs.
+  // (No display name is set, so window captions stay exactly as written.)
+  QApplication::setApplicationName(QStringLiteral("Tarnel"));
+  QApplication::setApplicationVersion(QStringLiteral("1.0"));
+  QApplication::setWindowIcon(tarnel::ProgramIcon());
+
+  // Qt's own texts (dialog buttons, file dialogs, the report box's
+  // context menu) in Simplified Chinese like the rest of the program.
+  QTranslator qt_texts;
+  if (qt_texts.load(QStringLiteral("qtbase_zh_CN"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qt_texts);
+  }
+
+  tarnel::AppState app;
+  tarnel::ReadDecimalSeparator(app.Format);
+  tarnel::QtDialogs dialogs;
+  tarnel::TForm1 form1(app, dialogs);
+  form1.show();
+  return QApplication::exec();
+}

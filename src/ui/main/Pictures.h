@@ -1,0 +1,23 @@
+// The program's own pictures, drawn in code: the four 16 x 16 toolbar
+// pictures and the program icon.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace tarnel {
+
+inline constexpr int kToolPictureSize = 16;
+inline constexpr int kAboutIconSize = 32;
+
+// Indexes 0 to 3 of the toolbar's picture list.
+enum class ToolPicture { kNew = 0, kOpen = 1, kSave = 2, kEdit = 3 };
+
+[[nodiscard]] QPixmap ToolPicturePixmap(ToolPicture picture);
+[[nodiscard]] QIcon ToolPictureIcon(ToolPicture picture);
+
+// A feasible region with its optimal corner, in sizes 16 to 256.
+[[nodiscard]] QPixmap ProgramIconPixmap(int size);
+[[nodiscard]] QIcon ProgramIcon();
+
+}  // namespace tarnel

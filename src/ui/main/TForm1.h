@@ -1,0 +1,101 @@
+// The main window: home of the project (its name, its path and the project
+// flags in AppState), the commands New, Open, Save, Save As, Edit and About,
+// and the report box Memo1 that shows the current model and its outcome.
+//
+// Window components carry their designer names as objectName: ToolBar1 with
+// NewItem / Open / Save / Edit, MainMenu1 with N1..N8, Memo1.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "core/text/Report.h"
+#include "ui/AppState.h"
+#include "ui/platform/dialogs/Dialogs.h"
+
+class QAction;
+class QCloseEvent;
+class QEvent;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace tarnel {
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // One modal run of the modelling wizard. The wizard's creation clears
+  // WizardAccepted; a Compute that passes its checks commits and solves the
+  // model and sets HaveModel, WizardAccepted and ModelChanged.
+  using WizardRunner = std::function<void(AppState& app, Dialogs& dialogs, QWidget* owner)>;
+
+  TForm1(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
+
+  // Replaces the wizard run used by New and Edit (tests script its outcome).
+  void SetWizardRunner(WizardRunner runner);
+
+  // Name shown after "Tarnel-" in the caption: "无工程名" or the file-name
+  // part of the current model file's path.
+  QString ProjectName;
+  // The program's directory (with a trailing separator) until the first
+  // successful Open or Save, then the full path of the current model file.
+  QString ProjectPath;
+  // The report's own state (PadTerms).
+  ReportState Report;
+
+  // Command handlers, named as the menu and toolbar items they serve.
+  void newItemClick();
+  void openClick();
+  void saveClick();
+  void editClick();
+  void N2Click();
+  void N3Click();
+  void N4Click();
+  void N5Click();
+  void N7Click();
+  void N8Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  enum class SaveResult { kWritten, kCancelled, kFailed };
+
+  void CreateMenu();
+  void CreateToolBar();
+  void CreateMemo();
+  void FormCreate();
+  void FormCloseQuery(bool& CanClose);
+
+  bool AskSaveChanges();
+  SaveResult SaveProject(bool AsNew);
+  std::optional<QString> ChooseSaveFile();
+  bool WriteProject();
+  void OpenProject();
+  void RunWizard();
+  void ShowReport();
+  void EnableSaving();
+  void UpdateCaption();
+
+  AppState& app_;
+  Dialogs& dialogs_;
+  WizardRunner wizard_runner_;
+
+  QPlainTextEdit* Memo1_ = nullptr;
+  QToolButton* NewItem_ = nullptr;
+  QToolButton* Open_ = nullptr;
+  QToolButton* Save_ = nullptr;
+  QToolButton* Edit_ = nullptr;
+  QAction* N2_ = nullptr;
+  QAction* N3_ = nullptr;
+  QAction* N4_ = nullptr;
+  QAction* N5_ = nullptr;
+  QAction* N7_ = nullptr;
+  QAction* N8_ = nullptr;
+};
+
+}  // namespace tarnel

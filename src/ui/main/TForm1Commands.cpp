@@ -1,0 +1,185 @@
+// The project commands of the main window: New, Open, Save, Save As, Edit,
+// About and closing, with the save question that guards dropping a changed
+// or never-saved model.
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/files/ModelFile.h"
+#include "ui/main/TAbout.h"
+#include "ui/main/TForm1.h"
+
+namespace tarnel {
+namespace {
+
+// Paths cross into the core as the file system's own bytes.
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString FromFileSystemPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The text after the last path separator.
+QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+}  // namespace
+
+void TForm1::N2Click() { newItemClick(); }
+void TForm1::N3Click() { openClick(); }
+void TForm1::N4Click() { SaveProject(false); }
+void TForm1::N5Click() { SaveProject(true); }
+void TForm1::N7Click() { editClick(); }
+void TForm1::saveClick() { SaveProject(false); }
+
+void TForm1::newItemClick() {
+  if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
+  RunWizard();
+  if (app_.Flags.WizardAccepted) {
+    ProjectName = QStringLiteral("无工程名");
+    UpdateCaption();
+    app_.Flags.Untitled = true;
+  }
+}
+
+void TForm1::openClick() {
+  if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
+  OpenProject();
+}
+
+void TForm1::editClick() {
+  if (app_.Flags.HaveModel) {
+    RunWizard();
+  } else {
+    newItemClick();
+  }
+}
+
+void TForm1::N8Click() {
+  TAbout about(this);
+  about.exec();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+  CanClose = !(app_.Flags.ModelChanged || app_.Flags.Untitled) || AskSaveChanges();
+}
+
+bool TForm1::AskSaveChanges() {
+  // The two sentences are separated by a line feed followed by a carriage
+  // return, in that order.
+  const QString message =
+      ProjectPath + QStringLiteral(" 文件中的模型已经改动。") + QStringLiteral("\n\r想保存文件吗？");
+  switch (dialogs_.AskYesNoCancel(this, message)) {
+    case SaveAnswer::kYes:
+      // A cancelled save dialog lets the command go on (the user chose not
+      // to pick a file), but a write that failed would drop a model the
+      // user asked to keep: then the command stops.
+      if (SaveProject(false) == SaveResult::kFailed) return false;
+      app_.Flags.ModelChanged = false;
+      return true;
+    case SaveAnswer::kNo:
+      return true;
+    case SaveAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
+TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
+  if (app_.Flags.Untitled || AsNew) {
+    const std::optional<QString> chosen = ChooseSaveFile();
+    if (!chosen) return SaveResult::kCancelled;
+    ProjectPath = *chosen;
+    ProjectName = FileNamePart(ProjectPath);
+    UpdateCaption();
+  }
+  if (!WriteProject()) {
+    dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+    return SaveResult::kFailed;
+  }
+  app_.Flags.ModelChanged = false;
+  app_.Flags.Untitled = false;
+  return SaveResult::kWritten;
+}
+
+std::optional<QString> TForm1::ChooseSaveFile() {
+  QString initial_dir = ProjectPath;
+  QString file_name = ProjectName;
+  for (;;) {
+    std::optional<QString> chosen = dialogs_.GetSaveFileName(this, initial_dir, file_name);
+    if (!chosen) return std::nullopt;
+    // The dialog asked only about the name as typed; the file actually
+    // written carries ".lpd", so replacing that one needs its own question.
+    const QString written = *chosen + QString::fromLatin1(kModelFileSuffix);
+    if (HasModelFileSuffix(FileSystemPath(*chosen)) || !QFileInfo::exists(written) ||
+        dialogs_.ConfirmReplace(this, written)) {
+      return chosen;
+    }
+    // Not replacing: back to the dialog with the name the user typed, as
+    // the dialog's own replace question does.
+    initial_dir = *chosen;
+    file_name = FileNamePart(*chosen);
+  }
+}
+
+bool TForm1::WriteProject() {
+  std::string path = FileSystemPath(ProjectPath);
+  const bool written = WriteModelFile(path, app_.Store, app_.Solver);
+  // The writer names the file it wrote (".lpd" appended where missing).
+  ProjectPath = FromFileSystemPath(path);
+  return written;
+}
+
+void TForm1::OpenProject() {
+  const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, ProjectPath, ProjectName);
+  if (!chosen) return;
+  bool read = false;
+  try {
+    read = ReadModelFile(FileSystemPath(*chosen), app_.Store, app_.Solver);
+  } catch (const std::exception&) {
+    read = false;  // e.g. no memory for the arrays: the store is left as it was
+  }
+  if (!read) {
+    dialogs_.Prompt(this, QStringLiteral("该文件已被非法改动"));
+    return;
+  }
+  ProjectPath = *chosen;
+  ProjectName = FileNamePart(ProjectPath);
+  UpdateCaption();
+  ShowReport();
+  app_.Flags.ModelChanged = false;
+  app_.Flags.HaveModel = true;
+  EnableSaving();
+}
+
+void TForm1::RunWizard() {
+  // The wizard's creation clears the flag as well; clearing it here keeps a
+  // stale "accepted" from an earlier run out of this one's result.
+  app_.Flags.WizardAccepted = false;
+  wizard_runner_(app_, dialogs_, this);
+  if (app_.Flags.WizardAccepted) {
+    ShowReport();
+    EnableSaving();
+  }
+}
+
+void TForm1::ShowReport() {
+  const std::vector<std::string> lines =
+      ::tarnel::ShowReport(Report, app_.Store, OutcomeOf(app_.Solver), app_.Format);
+  // One setPlainText for the whole report: appending line by line is far
+  // too slow for the 1003 long lines of a 1000 x 1000 model.
+  std::string text;
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 1;
+  text.reserve(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  Memo1_->setPlainText(QString::fromStdString(text));
+}
+
+}  // namespace tarnel

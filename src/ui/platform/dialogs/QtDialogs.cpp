@@ -1,0 +1,122 @@
+#include "ui/platform/dialogs/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStringList>
+
+namespace tarnel {
+namespace {
+
+const QString kModelFileFilter = QStringLiteral("LP Files (*.lpd)");
+
+// The save question stands in the middle of the screen rather than over
+// its owner. Moving it in showEvent happens after the box has sized itself
+// and before it is mapped, so it never flashes at another place.
+class ScreenCentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (const QScreen* where = screen()) {
+      const QRect area = where->availableGeometry();
+      move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+};
+
+// Message texts are shown as plain text: a path that happens to contain
+// something tag-like must not be rendered as markup.
+void Show(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+// The dialogs receive the project's path unchanged: a directory at start,
+// the full path of the current model file later. A file path opens the
+// dialog in that file's directory.
+QString DialogDirectory(const QString& initialDir) {
+  const QFileInfo info(initialDir);
+  if (initialDir.isEmpty() || info.isDir()) return initialDir;
+  return info.absolutePath();
+}
+
+// Our own widget-based file dialogs, so their texts come from Qt's Chinese
+// translation rather than from whatever desktop the program runs on.
+void PrepareFileDialog(QFileDialog& dialog, const QString& initialDir, const QString& fileName) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setNameFilter(kModelFileFilter);
+  dialog.setDirectory(DialogDirectory(initialDir));
+  if (!fileName.isEmpty()) dialog.selectFile(fileName);
+}
+
+std::optional<QString> ChosenFile(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return files.constFirst();
+}
+
+}  // namespace
+
+void QtDialogs::Prompt(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, owner);
+  Show(box);
+}
+
+void QtDialogs::SimpleMessage(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                  QMessageBox::Ok, owner);
+  Show(box);
+}
+
+SaveAnswer QtDialogs::AskYesNoCancel(QWidget* owner, const QString& text) {
+  ScreenCentredBox box(QMessageBox::Warning, QStringLiteral("警告"), text,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+  box.setDefaultButton(QMessageBox::Yes);
+  // Esc and the close box both trigger the escape button.
+  box.setEscapeButton(QMessageBox::Cancel);
+  Show(box);
+  const auto* clicked = box.clickedButton();
+  if (clicked == box.button(QMessageBox::Yes)) return SaveAnswer::kYes;
+  if (clicked == box.button(QMessageBox::No)) return SaveAnswer::kNo;
+  return SaveAnswer::kCancel;
+}
+
+std::optional<QString> QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialDir,
+                                                  const QString& fileName) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  PrepareFileDialog(dialog, initialDir, fileName);
+  return ChosenFile(dialog);
+}
+
+std::optional<QString> QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialDir,
+                                                  const QString& fileName) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // No default suffix: the model file writer appends ".lpd" itself, and the
+  // window asks separately about replacing a file of the extended name.
+  PrepareFileDialog(dialog, initialDir, fileName);
+  return ChosenFile(dialog);
+}
+
+bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("另存为"),
+                  QFileInfo(path).fileName() + QStringLiteral(" 已经存在。\n要替换它吗？"),
+                  QMessageBox::Yes | QMessageBox::No, owner);
+  // Replacing destroys a file: the safe answer is the default.
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  Show(box);
+  return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+}  // namespace tarnel

@@ -1,0 +1,22 @@
+// The program's dialogs: real Qt message boxes and file dialogs behind the
+// Dialogs seam. Every message box shows its text as plain text, so a path
+// that happens to look like markup is shown as it is.
+#pragma once
+
+#include "ui/platform/dialogs/Dialogs.h"
+
+namespace tarnel {
+
+class QtDialogs : public Dialogs {
+ public:
+  void Prompt(QWidget* owner, const QString& text) override;
+  void SimpleMessage(QWidget* owner, const QString& text) override;
+  SaveAnswer AskYesNoCancel(QWidget* owner, const QString& text) override;
+  std::optional<QString> GetOpenFileName(QWidget* owner, const QString& initialDir,
+                                         const QString& fileName) override;
+  std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
+                                         const QString& fileName) override;
+  bool ConfirmReplace(QWidget* owner, const QString& path) override;
+};
+
+}  // namespace tarnel
