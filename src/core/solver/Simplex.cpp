@@ -2,9 +2,11 @@
 
 #include <cfenv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/solver/Arithmetic.h"
+#include "core/solver/FastPivot.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
@@ -140,10 +142,12 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const TStandardModel& sm = state.StdModel;
   const int64_t pivot_cap = 50LL * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
+  std::optional<FastPivot> fast;
+  if (ctx.Engine == SolveEngine::kFast) fast.emplace(state, a);
 
   for (;;) {
     state.ObjValue = 0.0;
-    Price(state, a);
+    if (!fast) Price(state, a);
     CheckFloatingPoint();
 
     bool optimal = true;
@@ -183,7 +187,11 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
     if (k < 0) throw SolveAbort{SolveMessage::kUnreliable};
     WatchPivotElement(ctx, pos, k);
     const bool degenerate = state.Theta[k] == 0.0;
-    Pivot(state, pos, k, a);
+    if (fast) {
+      fast->PivotAndPrice(pos, k);
+    } else {
+      Pivot(state, pos, k, a);
+    }
     CheckFloatingPoint();
     degenerate_run = degenerate ? degenerate_run + 1 : 0;
     CheckCancel(ctx);

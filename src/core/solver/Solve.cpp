@@ -40,6 +40,20 @@ bool ConstraintsHold(const ModelStore& store) {
   return true;
 }
 
+bool AllFinite(const ModelStore& store) {
+  auto finite = [](const std::vector<double>& v) {
+    for (double x : v) {
+      if (!std::isfinite(x)) return false;
+    }
+    return true;
+  };
+  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
+  for (const auto& column : store.CoefMatrix) {
+    if (!finite(column)) return false;
+  }
+  return true;
+}
+
 void EndNotSolved(SolverState& state) {
   state.SolveState = kNotSolved;
   state.ObjValue = 0.0;
@@ -68,7 +82,8 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
   return message == SolveMessage::kNumericOverflow;
 }
 
-SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress) {
+SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
+                   SolveEngine engine) {
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -85,7 +100,10 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   }
   BuildStandardForm(store, state);
 
-  SolveContext ctx{store, state, progress};
+  // The fast passes skip work on zero factors, which is exact only for
+  // finite numbers; a model holding an infinity or a NaN takes the plain form.
+  if (!AllFinite(store)) engine = SolveEngine::kReference;
+  SolveContext ctx{store, state, progress, engine};
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);
   try {
     SolveAndExtract(ctx);

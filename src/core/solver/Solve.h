@@ -49,9 +49,14 @@ struct SolveProgress {
   std::atomic<bool> CancelRequested{false};
 };
 
+// How the heavy passes are computed. Both give the same bits; the reference
+// is the plain form of the rules, kept as the yardstick for the fast one.
+enum class SolveEngine { kFast, kReference };
+
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store
 // and the state partly updated: the caller restores what it saved.
-SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr);
+SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr,
+                   SolveEngine engine = SolveEngine::kFast);
 
 }  // namespace tarnel

@@ -12,6 +12,7 @@ struct SolveContext {
   ModelStore& Store;
   SolverState& State;
   SolveProgress* Progress = nullptr;
+  SolveEngine Engine = SolveEngine::kFast;
   // Set when a pivot used an element that is only rounding residue compared
   // with its column; the solve goes on, and its result is not reported.
   bool Unreliable = false;

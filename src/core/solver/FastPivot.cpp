@@ -1,0 +1,141 @@
+#include "core/solver/FastPivot.h"
+
+#include <cmath>
+
+#include "core/solver/Arithmetic.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kBatch = 8;
+
+bool HoldsNegativeZero(const std::vector<double>& c) {
+  for (double v : c) {
+    if (v == 0.0 && std::signbit(v)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed)
+    : state_(state), columns_used_(ColumnsUsed) {
+  const TStandardModel& sm = state_.StdModel;
+  has_negative_zero_.resize(static_cast<size_t>(columns_used_));
+  for (int32_t j = 0; j < columns_used_; ++j) has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
+  CollectPricedRows();
+  int32_t batch[kBatch];
+  int count = 0;
+  for (int32_t j = 0; j < columns_used_; ++j) {
+    batch[count++] = j;
+    if (count == kBatch) {
+      PriceBatch(batch, count);
+      count = 0;
+    }
+  }
+  if (count > 0) PriceBatch(batch, count);
+}
+
+void FastPivot::CollectPricedRows() {
+  priced_rows_.clear();
+  priced_costs_.clear();
+  for (int32_t i = 0; i < state_.StdModel.RowCount; ++i) {
+    if (state_.BasisCost[i] != 0.0) {
+      priced_rows_.push_back(i);
+      priced_costs_.push_back(state_.BasisCost[i]);
+    }
+  }
+}
+
+void FastPivot::PriceBatch(const int32_t* cols, int count) {
+  const TStandardModel& sm = state_.StdModel;
+  const size_t terms = priced_rows_.size();
+  const int32_t* rows = priced_rows_.data();
+  const double* costs = priced_costs_.data();
+  if (count == kBatch) {
+    const double* c0 = sm.Coef[cols[0]].data();
+    const double* c1 = sm.Coef[cols[1]].data();
+    const double* c2 = sm.Coef[cols[2]].data();
+    const double* c3 = sm.Coef[cols[3]].data();
+    const double* c4 = sm.Coef[cols[4]].data();
+    const double* c5 = sm.Coef[cols[5]].data();
+    const double* c6 = sm.Coef[cols[6]].data();
+    const double* c7 = sm.Coef[cols[7]].data();
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
+    for (size_t t = 0; t < terms; ++t) {
+      const int32_t i = rows[t];
+      const double b = costs[t];
+      s0 = arith::MulAdd(s0, b, c0[i]);
+      s1 = arith::MulAdd(s1, b, c1[i]);
+      s2 = arith::MulAdd(s2, b, c2[i]);
+      s3 = arith::MulAdd(s3, b, c3[i]);
+      s4 = arith::MulAdd(s4, b, c4[i]);
+      s5 = arith::MulAdd(s5, b, c5[i]);
+      s6 = arith::MulAdd(s6, b, c6[i]);
+      s7 = arith::MulAdd(s7, b, c7[i]);
+    }
+    const double sums[kBatch] = {s0, s1, s2, s3, s4, s5, s6, s7};
+    for (int q = 0; q < kBatch; ++q) state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], sums[q]);
+    return;
+  }
+  for (int q = 0; q < count; ++q) {
+    const double* c = sm.Coef[cols[q]].data();
+    double s = 0.0;
+    for (size_t t = 0; t < terms; ++t) s = arith::MulAdd(s, costs[t], c[rows[t]]);
+    state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], s);
+  }
+}
+
+void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {
+  std::vector<double>& col = state_.StdModel.Coef[j];
+  double* c = col.data();
+  const double* f = f_.data();
+  const int32_t m = static_cast<int32_t>(col.size());
+  const double ck = arith::Div(c[k], p);
+  c[k] = ck;
+  const long double lck = ck;
+  bool negative_zero = ck == 0.0 && std::signbit(ck);
+  for (int32_t h = 0; h < k; ++h) {
+    c[h] = static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
+  }
+  for (int32_t h = k + 1; h < m; ++h) {
+    c[h] = static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
+  }
+  if (!negative_zero) negative_zero = HoldsNegativeZero(col);
+  has_negative_zero_[j] = negative_zero;
+}
+
+void FastPivot::PivotAndPrice(int32_t pos, int32_t k) {
+  TStandardModel& sm = state_.StdModel;
+  f_ = sm.Coef[pos];
+  const double p = f_[k];
+
+  // The basis changes first, so that each updated column can be priced at
+  // once against the basis costs of the next iteration.
+  state_.IsBasic[pos] = 1;
+  state_.IsBasic[state_.BasisCol[k]] = 0;
+  state_.BasisCol[k] = pos;
+  state_.BasisCost[k] = sm.Cost[pos];
+  CollectPricedRows();
+
+  int32_t batch[kBatch];
+  int count = 0;
+  for (int32_t j = 0; j < columns_used_; ++j) {
+    if (sm.Coef[j][k] == 0.0 && !has_negative_zero_[j]) continue;
+    UpdateColumn(j, k, p);
+    batch[count++] = j;
+    if (count == kBatch) {
+      PriceBatch(batch, count);
+      count = 0;
+    }
+  }
+  if (count > 0) PriceBatch(batch, count);
+
+  const double rk = arith::Div(sm.Rhs[k], p);
+  sm.Rhs[k] = rk;
+  for (int32_t h = 0; h < sm.RowCount; ++h) {
+    if (h != k) sm.Rhs[h] = arith::MulSub(sm.Rhs[h], f_[h], rk);
+  }
+}
+
+}  // namespace tarnel

@@ -1,0 +1,49 @@
+// The fast form of the simplex iteration's two heavy passes. It gives the
+// same bits as the straightforward pricing and pivot (every Sigma value,
+// every tableau entry including the sign of zeros) and only does less work:
+//
+// - Pricing is fused into the pivot: each column is priced for the next
+//   iteration right after its update, while it is in cache.
+// - A column whose pivot-row entry is exactly 0 is left alone: dividing and
+//   subtracting a zero multiple leave every entry as it was, and since its
+//   only term that changes with the new basis cost is that zero entry, its
+//   reduced cost keeps its value too. The one exception is a -0.0 entry,
+//   which x - (+-0) can turn into +0.0: columns holding -0.0 take the full
+//   update.
+// - Pricing sums skip the rows whose basis cost is 0 (a zero term never
+//   changes a running sum's value) and run eight columns side by side; each
+//   sum still adds its terms in row order and rounds after every term.
+//
+// Requires finite tableau entries and costs and a positive pivot element.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+class FastPivot {
+ public:
+  // Prices every column below ColumnsUsed from scratch into Sigma.
+  FastPivot(SolverState& state, int32_t ColumnsUsed);
+
+  // Pivots on (pos, k) and leaves Sigma priced against the new basis, with
+  // the basis arrays updated exactly as the plain pivot does.
+  void PivotAndPrice(int32_t pos, int32_t k);
+
+ private:
+  void CollectPricedRows();
+  void PriceBatch(const int32_t* cols, int count);
+  void UpdateColumn(int32_t j, int32_t k, double p);
+
+  SolverState& state_;
+  int32_t columns_used_;
+  std::vector<double> f_;                 // entering column before the pivot
+  std::vector<uint8_t> has_negative_zero_;  // per column: holds a -0.0 entry
+  std::vector<int32_t> priced_rows_;      // rows with a non-zero basis cost
+  std::vector<double> priced_costs_;      // their basis costs
+};
+
+}  // namespace tarnel

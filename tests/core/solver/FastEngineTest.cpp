@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "RandomLp.h"
+#include "core/solver/Solve.h"
+
+namespace tarnel {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+::testing::AssertionResult SameBits(const std::vector<double>& a, const std::vector<double>& b,
+                                    const char* what) {
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << what << ": sizes differ";
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!SameBits(a[i], b[i])) {
+      return ::testing::AssertionFailure() << what << "[" << i << "]: " << a[i] << " vs " << b[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct SolveRun {
+  ModelStore Store;
+  SolverState State;
+  SolveMessage Message;
+};
+
+SolveRun SolveWith(const ModelStore& model, SolveEngine engine) {
+  SolveRun run{model, {}, SolveMessage::kNone};
+  run.Message = Solve(run.Store, run.State, nullptr, engine);
+  return run;
+}
+
+void ExpectIdentical(const SolveRun& fast, const SolveRun& ref) {
+  EXPECT_EQ(fast.Message, ref.Message);
+  EXPECT_EQ(fast.State.SolveState, ref.State.SolveState);
+  EXPECT_TRUE(SameBits(fast.State.ObjValue, ref.State.ObjValue));
+  EXPECT_EQ(fast.State.PivotCount, ref.State.PivotCount);
+  EXPECT_TRUE(SameBits(fast.Store.Solution, ref.Store.Solution, "Solution"));
+  EXPECT_TRUE(SameBits(fast.Store.RhsVec, ref.Store.RhsVec, "RhsVec"));
+  const TStandardModel& a = fast.State.StdModel;
+  const TStandardModel& b = ref.State.StdModel;
+  ASSERT_EQ(a.ColCount, b.ColCount);
+  EXPECT_EQ(fast.State.BasisCol, ref.State.BasisCol);
+  EXPECT_EQ(fast.State.IsBasic, ref.State.IsBasic);
+  EXPECT_TRUE(SameBits(a.Rhs, b.Rhs, "Rhs"));
+  EXPECT_TRUE(SameBits(fast.State.Sigma, ref.State.Sigma, "Sigma"));
+  EXPECT_TRUE(SameBits(fast.State.Theta, ref.State.Theta, "Theta"));
+  for (int32_t j = 0; j < a.ColCount && j < static_cast<int32_t>(a.Coef.size()); ++j) {
+    ASSERT_TRUE(SameBits(a.Coef[j], b.Coef[j], "Coef")) << "column " << j;
+  }
+}
+
+TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
+  int outcomes[6] = {};
+  for (uint64_t seed = 1; seed <= 1500; ++seed) {
+    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 60 : 14);
+    const SolveRun ref = SolveWith(model, SolveEngine::kReference);
+    const SolveRun fast = SolveWith(model, SolveEngine::kFast);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(fast, ref);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
+  }
+  // The generator must reach every outcome, or the comparison proves little.
+  for (int code = 0; code <= 4; ++code) EXPECT_GT(outcomes[code], 0) << "outcome " << code;
+}
+
+TEST(FastEngineTest, MatchesReferenceOnLargerModels) {
+  for (uint64_t seed = 9001; seed <= 9006; ++seed) {
+    const ModelStore model = testing::RandomLp(seed, 250);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(SolveWith(model, SolveEngine::kFast), SolveWith(model, SolveEngine::kReference));
+  }
+}
+
+}  // namespace
+}  // namespace tarnel
