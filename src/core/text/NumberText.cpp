@@ -5,14 +5,14 @@
 // locale, which would otherwise change the point that printf and strtold use.
 #include "core/text/NumberText.h"
 
+#include <locale.h>
+
 #include <array>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
-#include <locale.h>
 
 namespace tarnel {
 namespace {
@@ -81,8 +81,8 @@ Digits15 RoundTo15(double magnitude) {
     if (IsDigit(text[pos])) digits.push_back(text[pos]);
   }
   int exponent10 = 0;
-  std::from_chars(text.data() + pos + 1 + (text[pos + 1] == '+' ? 1 : 0),
-                  text.data() + text.size(), exponent10);
+  std::from_chars(text.data() + pos + 1 + (text[pos + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent10);
 
   Digits15 result;
   result.Exponent = exponent10 + 1;
@@ -148,7 +148,10 @@ std::string NumberToText(double value, const NumberFormat& format) {
   return text;
 }
 
-long double TextToNumber(std::string_view text, const NumberFormat& format) {
+namespace {
+
+// TextToNumber without the care for the exception flags, which its callers take.
+long double ReadNumber(std::string_view text, const NumberFormat& format) {
   const std::string_view separator = SeparatorOf(format);
   size_t pos = 0;
   const auto at_end = [&] { return pos >= text.size(); };
@@ -201,7 +204,6 @@ long double TextToNumber(std::string_view text, const NumberFormat& format) {
   normal += 'e';
   normal += std::to_string(exponent);
 
-  const ExceptFlagsKeeper keep_flags;
   const CLocale c_locale;
   if (c_locale.Get() == static_cast<locale_t>(nullptr)) {
     throw ConversionError("no C locale for number conversion");
@@ -214,14 +216,21 @@ long double TextToNumber(std::string_view text, const NumberFormat& format) {
   return negative ? -magnitude : magnitude;
 }
 
+}  // namespace
+
+long double TextToNumber(std::string_view text, const NumberFormat& format) {
+  const ExceptFlagsKeeper keep_flags;
+  return ReadNumber(text, format);
+}
+
 double TextToDouble(std::string_view text, const NumberFormat& format) {
-  const long double value = TextToNumber(text, format);
+  const ExceptFlagsKeeper keep_flags;
+  const long double value = ReadNumber(text, format);
   // Halfway between the largest double and 2^1024: from here on, rounding to
   // binary64 gives infinity (the tie goes to the even significand, 2^1024).
   const long double overflow_limit =
       static_cast<long double>(std::numeric_limits<double>::max()) + std::ldexp(1.0L, 970);
   if (std::fabs(value) >= overflow_limit) throw ConversionError("number out of double range");
-  const ExceptFlagsKeeper keep_flags;
   // The volatile store pins the rounding (which may raise underflow and
   // inexact) before the flags are put back; the compiler does not otherwise
   // order arithmetic against the flag calls.

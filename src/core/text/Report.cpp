@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view kIndent = "          ";  // ten spaces
 constexpr std::string_view kListSeparator = "，";
 
-std::string Spaces(int32_t count) { return std::string(static_cast<size_t>(std::max(count, 0)), ' '); }
+std::string Spaces(int32_t count) {
+  return std::string(static_cast<size_t>(std::max(count, 0)), ' ');
+}
 
 // Width of the sign-and-coefficient part of X(j+1)'s terms: the longest
 // non-zero coefficient text (the earliest row on ties), one more when that

@@ -30,8 +30,8 @@ ModelStore MakeStore(std::vector<double> costs, std::vector<std::vector<double>>
 }
 
 ModelStore WorkedExample1() {
-  return MakeStore({3, 5}, {{1, 0, 3}, {0, 2, 2}}, {"<=", "<=", "<="}, {4, 12, 18},
-                   {">=0", ">=0"}, {2, 6});
+  return MakeStore({3, 5}, {{1, 0, 3}, {0, 2, 2}}, {"<=", "<=", "<="}, {4, 12, 18}, {">=0", ">=0"},
+                   {2, 6});
 }
 
 ModelStore WorkedExample2() {
@@ -43,6 +43,7 @@ TEST(ReportTest, WorkedExampleMaximisation) {
   ModelStore store = WorkedExample1();
   ReportState report;
   const SolveOutcome outcome{kUniqueOptimum, 36.0, false, true, false};
+  // clang-format off
   const Lines expected = {
       "数学模型：MaxZ=3X1+5X2",
       "            X1    <=4",
@@ -51,6 +52,7 @@ TEST(ReportTest, WorkedExampleMaximisation) {
       "          X1，X2>=0",
       "此优化问题有唯一最优解：Opt(X)=(2，6)，MaxZ=36",
   };
+  // clang-format on
   EXPECT_EQ(ShowReport(report, store, outcome), expected);
   EXPECT_EQ(store.ColWidth, (std::vector<int32_t>{2, 2}));
   EXPECT_TRUE(report.PadTerms);
@@ -111,8 +113,8 @@ TEST(ReportTest, ObjectiveLineTerms) {
 TEST(ReportTest, WidthTiesKeepTheEarliestRowAndLongerTextsAreNotCut) {
   // X2: "-1.5" (4 bytes, row 0) ties with "2.25" (4 bytes, row 1); row 0 is
   // negative, so no room for "+" and "+2.25" overflows its column by one.
-  ModelStore store = MakeStore({1, 1}, {{1, 1}, {-1.5, 2.25}}, {"<=", ">="}, {3, 0},
-                               {">=0", ">=0"});
+  ModelStore store =
+      MakeStore({1, 1}, {{1, 1}, {-1.5, 2.25}}, {"<=", ">="}, {3, 0}, {">=0", ">=0"});
   ReportState report;
   const Lines lines = ShowModel(report, store, {kNotSolved, 0.0, false, true, false});
   EXPECT_EQ(store.ColWidth, (std::vector<int32_t>{2, 4}));
@@ -129,12 +131,12 @@ TEST(ReportTest, ColumnWidthRule) {
       {{0, -0.0, 0}, 0},
       {{0, 7, 0}, 2},
       {{0, -7, 0}, 2},
-      {{-1, 123, 0}, 4},       // "123" is longer: positive, +1
-      {{12, -3, 0}, 3},        // tie, earliest (positive) wins
-      {{-3, 12, 0}, 2},        // tie, earliest (negative) wins
+      {{-1, 123, 0}, 4},  // "123" is longer: positive, +1
+      {{12, -3, 0}, 3},   // tie, earliest (positive) wins
+      {{-3, 12, 0}, 2},   // tie, earliest (negative) wins
       {{0, 0, -0.125}, 6},
-      {{1, 0.5, 0}, 4},        // "0.5" is longer than "1"
-      {{1e-5, 0, 1}, 5},       // "1E-5" with "+"
+      {{1, 0.5, 0}, 4},           // "0.5" is longer than "1"
+      {{1e-5, 0, 1}, 5},          // "1E-5" with "+"
       {{std::nan(""), 1, 0}, 3},  // "NAN" is not > 0: no "+"
   };
   for (const auto& c : cases) {
@@ -191,7 +193,8 @@ TEST(ReportTest, ResultLineByOutcome) {
   } cases[] = {
       {{kUniqueOptimum, 0.0, true, true, false}, "此优化问题有唯一最优解：Opt(X)=(2，6)，MinZ=0"},
       {{kUniqueOptimum, -0.0, false, true, false}, "此优化问题有唯一最优解：Opt(X)=(2，6)，MaxZ=0"},
-      {{kUniqueOptimum, -36.0, true, true, false}, "此优化问题有唯一最优解：Opt(X)=(2，6)，MinZ=36"},
+      {{kUniqueOptimum, -36.0, true, true, false},
+       "此优化问题有唯一最优解：Opt(X)=(2，6)，MinZ=36"},
       {{kManyOptima, 1.0 / 3.0, false, true, false},
        "此优化问题有无穷多最优解，一个最优解为：Opt(X)=(2，6)，MaxZ=0.333333333333333"},
       {{kUnbounded, 36.0, false, true, false}, "此优化问题的最优解为无界解"},
@@ -219,8 +222,7 @@ TEST(ReportTest, SolutionValuesUseTheNumberTexts) {
                                {-0.0, 1e15, 2.0 / 3.0});
   ReportState report;
   const Lines lines = ShowReport(report, store, {kUniqueOptimum, 1e-5, false, true, false});
-  EXPECT_EQ(lines.back(),
-            "此优化问题有唯一最优解：Opt(X)=(0，1E15，0.666666666666667)，MaxZ=1E-5");
+  EXPECT_EQ(lines.back(), "此优化问题有唯一最优解：Opt(X)=(0，1E15，0.666666666666667)，MaxZ=1E-5");
 }
 
 TEST(ReportTest, DecimalSeparatorReachesEveryNumber) {

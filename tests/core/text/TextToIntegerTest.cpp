@@ -46,10 +46,10 @@ TEST(TextToIntegerTest, AcceptsDecimalAndHexadecimal) {
 
 TEST(TextToIntegerTest, RejectsEverythingElse) {
   const char* const texts[] = {
-      "",        " ",           "+",          "-",           "7 ",   "\t7",  "2.5",
-      "1e3",     "2147483648",  "-2147483649", "99999999999", "+-7",  "- 7",  "7a",
-      "$",       "0x",          "x",          "$100000000",  "$G",   "$-1",  "0x-1",
-      "0x+1",    "$ 1",         "00x5",       "1,000",       "１",   "0x1F ", "$FFFFFFFF\n",
+      "",     " ",          "+",           "-",           "7 ",  "\t7",   "2.5",
+      "1e3",  "2147483648", "-2147483649", "99999999999", "+-7", "- 7",   "7a",
+      "$",    "0x",         "x",           "$100000000",  "$G",  "$-1",   "0x-1",
+      "0x+1", "$ 1",        "00x5",        "1,000",       "１",  "0x1F ", "$FFFFFFFF\n",
   };
   for (const char* text : texts) {
     EXPECT_THROW((void)TextToInteger(text), ConversionError) << '"' << text << '"';

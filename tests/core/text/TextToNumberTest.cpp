@@ -66,10 +66,10 @@ TEST(TextToNumberTest, SignIsAppliedByNegation) {
 
 TEST(TextToNumberTest, RejectsEverythingElse) {
   const char* const texts[] = {
-      "",      " ",     "+",     "-",      "E5",    "e",     "+E1",  "2,5",   "1 2",  "\t1",
-      "1\t",   "1\n",   "0x10",  "$10",    "INF",   "NAN",   "inf",  "1,000", "1.2.3", "1e5.5",
-      "1E++5", "--1",   "+-1",   "- 1",    "1e3x",  "1x",    "1E 5", "1 E5",  "1D5",  "１",
-      "1E5000", "0E5000", "1E-5000", "1E5001", "1E0000005000",
+      "",      " ",     "+",     "-",      "E5",     "e",       "+E1",    "2,5",          "1 2",
+      "\t1",   "1\t",   "1\n",   "0x10",   "$10",    "INF",     "NAN",    "inf",          "1,000",
+      "1.2.3", "1e5.5", "1E++5", "--1",    "+-1",    "- 1",     "1e3x",   "1x",           "1E 5",
+      "1 E5",  "1D5",   "１",    "1E5000", "0E5000", "1E-5000", "1E5001", "1E0000005000",
   };
   for (const char* text : texts) {
     EXPECT_THROW((void)TextToNumber(text), ConversionError) << '"' << text << '"';
