@@ -3,7 +3,9 @@
 // NumberToText writes the general 15-significant-digit format; TextToNumber
 // and TextToInteger accept exactly the grammars below and throw
 // ConversionError for every other text. The decimal separator is the user's
-// (a UTF-8 text, "." when the locale gives none).
+// (a UTF-8 text, "." when the locale gives none; an empty one counts as ".").
+// None of them depends on the process locale, and they leave the
+// floating-point exception flags as they found them.
 #pragma once
 
 #include <cstdint>
