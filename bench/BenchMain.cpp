@@ -1,18 +1,55 @@
-// Solves the "pos" and "tight" LP families at several sizes and prints our
-// pivots and seconds per size.
+// Solves the "pos" and "tight" LP families at several sizes and prints, per
+// size, our pivots and seconds and, when installed, the wall time of glpsol
+// (primal simplex) and clp on the same LP with the ratios.
+//
+//   tarnel-bench [SIZE...]      default sizes 100 200 400 700 1000
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "CplexLp.h"
 #include "LpFamilies.h"
 #include "core/solver/Solve.h"
 
 namespace {
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool HaveProgram(const char* name) {
+  const std::string probe = std::string("command -v ") + name + " > /dev/null 2>&1";
+  return std::system(probe.c_str()) == 0;
+}
+
+// Wall time of a whole process, or a negative value when it failed.
+double TimeCommand(const std::string& command) {
+  const auto start = Clock::now();
+  const int rc = std::system((command + " > /dev/null 2>&1").c_str());
+  const double secs = SecondsSince(start);
+  return rc == 0 ? secs : -1.0;
+}
+
+void PrintTime(double secs) {
+  if (secs < 0) {
+    std::printf(" %9s", "-");
+  } else {
+    std::printf(" %9.3f", secs);
+  }
+}
+
+void PrintRatio(double ours, double theirs) {
+  if (theirs <= 0) {
+    std::printf(" %7s", "-");
+  } else {
+    std::printf(" %7.2f", ours / theirs);
+  }
 }
 
 }  // namespace
@@ -23,18 +60,40 @@ int main(int argc, char** argv) {
     sizes.clear();
     for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
   }
-  std::printf("%-6s %6s %8s %10s %12s\n", "family", "n=m", "pivots", "ours (s)", "ms/pivot");
+  const bool glpsol = HaveProgram("glpsol");
+  const bool clp = HaveProgram("clp");
+  char dir_template[] = "/tmp/tarnel-bench-XXXXXX";
+  const char* dir = mkdtemp(dir_template);
+  if (!dir) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+
+  std::printf("%-6s %5s %7s %9s %9s %7s %9s %7s %9s\n", "family", "n=m", "pivots", "ours(s)",
+              "glpsol(s)", "ratio", "clp(s)", "ratio", "ms/pivot");
   for (const std::string family : {"pos", "tight"}) {
     for (int size : sizes) {
       tarnel::ModelStore store = tarnel::bench::MakeFamilyModel(family, size, size, 1);
+      const std::string lp_path = std::string(dir) + "/" + family + std::to_string(size) + ".lp";
+      const bool written = tarnel::bench::WriteCplexLp(store, lp_path);
+
       tarnel::SolverState state;
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = Clock::now();
       tarnel::Solve(store, state);
-      const double secs = SecondsSince(start);
-      std::printf("%-6s %6d %8d %10.3f %12.4f\n", family.c_str(), size, state.PivotCount, secs,
-                  state.PivotCount ? 1000.0 * secs / state.PivotCount : 0.0);
+      const double ours = SecondsSince(start);
+
+      const double glp = glpsol && written ? TimeCommand("glpsol --lp " + lp_path + " --primal") : -1;
+      const double coin = clp && written ? TimeCommand("clp " + lp_path + " -primalSimplex") : -1;
+      std::printf("%-6s %5d %7d %9.3f", family.c_str(), size, state.PivotCount, ours);
+      PrintTime(glp);
+      PrintRatio(ours, glp);
+      PrintTime(coin);
+      PrintRatio(ours, coin);
+      std::printf(" %9.4f\n", state.PivotCount ? 1000.0 * ours / state.PivotCount : 0.0);
       std::fflush(stdout);
+      std::remove(lp_path.c_str());
     }
   }
+  rmdir(dir);
   return 0;
 }

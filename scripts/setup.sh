@@ -9,7 +9,7 @@ packages=(
   libgtest-dev
   fonts-wqy-zenhei
   xvfb xauth
-  glpk-utils libglpk-dev
+  glpk-utils libglpk-dev coinor-clp
   clang libclang-rt-14-dev
 )
 
