@@ -80,8 +80,7 @@ std::optional<ExistingFile> ExistingFile::Open(const std::string& path) {
   return ExistingFile(fd);
 }
 
-ExistingFile::ExistingFile(ExistingFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
+ExistingFile::ExistingFile(ExistingFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 ExistingFile& ExistingFile::operator=(ExistingFile&& other) noexcept {
   if (this != &other) {

@@ -81,7 +81,9 @@ int32_t RelationCode(const std::string& relation) {
   return kRelCodeLessEqual;
 }
 
-std::string_view SignOfCode(int32_t code) { return code == kSignCodeNonNeg ? kSignNonNeg : kSignFree; }
+std::string_view SignOfCode(int32_t code) {
+  return code == kSignCodeNonNeg ? kSignNonNeg : kSignFree;
+}
 
 std::string_view RelationOfCode(int32_t code) {
   if (code == kRelCodeGreaterEqual) return kRelGreaterEqual;

@@ -34,7 +34,8 @@ std::vector<uint8_t> FileBytes(const fs::path& path) {
 
 void PutFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::set<std::string> Entries(const fs::path& directory) {
@@ -109,8 +110,8 @@ TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
     EXPECT_EQ(path, (dir_ / c.written).string());
     EXPECT_EQ(FileBytes(dir_ / c.written), WorkedExampleBytes()) << c.written;
   }
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"model.lpd", "done.lpd", "MODEL.LPD.lpd",
-                                                   "线性规划模型.lpd"}));
+  EXPECT_EQ(Entries(dir_),
+            (std::set<std::string>{"model.lpd", "done.lpd", "MODEL.LPD.lpd", "线性规划模型.lpd"}));
 }
 
 TEST_F(ModelFileIoTest, ChinesePathsAndTheLargestModelRoundTrip) {

@@ -43,11 +43,11 @@ TEST(ModelImageTest, FieldsLieAtTheirOffsetsWithNoPadding) {
   EXPECT_EQ(Int32At(image, 0), 2);
   EXPECT_EQ(Int32At(image, 4), 3);
   EXPECT_EQ(Int32At(image, 8), 1);
-  EXPECT_EQ(image[12], 1);                // IsMin
-  EXPECT_EQ(RealAt(image, 13), -7.5);     // ObjValue right after the IsMin byte
-  EXPECT_EQ(image[21], 1);                // AnyNonNeg
-  EXPECT_EQ(image[22], 1);                // AnyFree
-  EXPECT_EQ(image[23], 1);                // SolveState
+  EXPECT_EQ(image[12], 1);             // IsMin
+  EXPECT_EQ(RealAt(image, 13), -7.5);  // ObjValue right after the IsMin byte
+  EXPECT_EQ(image[21], 1);             // AnyNonNeg
+  EXPECT_EQ(image[22], 1);             // AnyFree
+  EXPECT_EQ(image[23], 1);             // SolveState
   // The coefficient of x2 in constraint 1.
   EXPECT_EQ(RealAt(image, 108), store.CoefMatrix[1][0]);
 
@@ -86,8 +86,8 @@ TEST(ModelImageTest, StringsAreWrittenAsCodes) {
     int32_t relation_code;
   };
   const std::vector<Case> cases = {
-      {">=0", 1, ">=", 1},   {"无约束", 2, "=", 2}, {"", 2, "<=", 3},
-      {">= 0", 2, "", 3},    {">=0 ", 2, "==", 3},  {">", 2, "=>", 3},
+      {">=0", 1, ">=", 1}, {"无约束", 2, "=", 2}, {"", 2, "<=", 3},
+      {">= 0", 2, "", 3},  {">=0 ", 2, "==", 3},  {">", 2, "=>", 3},
   };
   for (const Case& c : cases) {
     ModelStore store = WorkedExampleStore();
@@ -106,9 +106,10 @@ TEST(ModelImageTest, CodesAreReadAsStrings) {
     std::string relation;
   };
   const std::vector<Case> cases = {
-      {1, ">=0", ">="},       {2, "无约束", "="},   {3, "无约束", "<="}, {0, "无约束", "<="},
-      {7, "无约束", "<="},    {9, "无约束", "<="},  {-1, "无约束", "<="},
-      {std::numeric_limits<int32_t>::min(), "无约束", "<="},
+      {1, ">=0", ">="},     {2, "无约束", "="},
+      {3, "无约束", "<="},  {0, "无约束", "<="},
+      {7, "无约束", "<="},  {9, "无约束", "<="},
+      {-1, "无约束", "<="}, {std::numeric_limits<int32_t>::min(), "无约束", "<="},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = WorkedExampleBytes();
@@ -165,7 +166,8 @@ TEST(ModelImageTest, RoundTripKeepsEveryBit) {
     store.CostVec[j] = value;
     store.Solution[n - 1 - j] = value;
     store.CoefMatrix[j][1] = value;
-    store.ColWidth[j] = j % 2 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    store.ColWidth[j] =
+        j % 2 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   }
   store.RhsVec[0] = std::bit_cast<double>(patterns[4]);
   SolveOutcome outcome = DistinctOutcome();
@@ -206,7 +208,8 @@ TEST(ModelImageTest, CountsOutsideOneToThousandAreRefused) {
   const int32_t max = std::numeric_limits<int32_t>::max();
   const int32_t min = std::numeric_limits<int32_t>::min();
   const std::vector<std::pair<int32_t, int32_t>> bad = {
-      {0, 1}, {1, 0}, {0, 0}, {-1, 1}, {1, -1}, {1001, 1}, {1, 1001}, {max, 1}, {1, max}, {min, 1}, {-1, -1},
+      {0, 1},    {1, 0},   {0, 0},   {-1, 1},  {1, -1},  {1001, 1},
+      {1, 1001}, {max, 1}, {1, max}, {min, 1}, {-1, -1},
   };
   // Long enough for any model up to 1001 x 1001, so only the counts can fail.
   std::vector<uint8_t> image(static_cast<size_t>(ModelFileSize(1001, 1001)), 0);
@@ -255,7 +258,7 @@ TEST(ModelImageTest, EmptyCountsWriteOnlyTheSectionsWithPositiveCounts) {
   ModelStore no_vars = DistinctStore(0, 2);
   std::vector<uint8_t> image = EncodeModel(no_vars, DistinctOutcome());
   ASSERT_EQ(image.size(), 24u + 12u * 2);
-  EXPECT_EQ(Int32At(image, 24), 1);   // relation codes
+  EXPECT_EQ(Int32At(image, 24), 1);  // relation codes
   EXPECT_EQ(Int32At(image, 28), 2);
   EXPECT_EQ(RealAt(image, 32), 200.5);  // right-hand sides
   EXPECT_EQ(RealAt(image, 40), 201.5);
@@ -279,11 +282,14 @@ TEST(ModelImageTest, SuffixRuleComparesTheLastFourCharactersExactly) {
     bool has_suffix;
   };
   const std::vector<Case> cases = {
-      {"model.lpd", true},      {"/tmp/a/model.lpd", true}, {".lpd", true},
-      {"模型.lpd", true},       {"model", false},           {"MODEL.LPD", false},
-      {"model.Lpd", false},     {"model.lpd ", false},      {"model.lpdx", false},
-      {"lpd", false},           {".lp", false},             {"", false},
-      {"dir.lpd/model", false}, {"模型", false},            {"model.lp", false},
+      {"model.lpd", true},      {"/tmp/a/model.lpd", true},
+      {".lpd", true},           {"模型.lpd", true},
+      {"model", false},         {"MODEL.LPD", false},
+      {"model.Lpd", false},     {"model.lpd ", false},
+      {"model.lpdx", false},    {"lpd", false},
+      {".lp", false},           {"", false},
+      {"dir.lpd/model", false}, {"模型", false},
+      {"model.lp", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HasModelFileSuffix(c.path), c.has_suffix) << "'" << c.path << "'";

@@ -1,0 +1,134 @@
+// tarnel-cli: solves a saved model, or shows the report stored with it,
+// without the desktop window. A thin layer over the core: the report lines
+// are exactly those the main window shows, one per line, in UTF-8.
+//
+//   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
+//   tarnel-cli show MODEL.lpd
+//
+// Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
+// counts as done), 1 the model could not be read or the result not saved,
+// 2 wrong usage.
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/ModelFile.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+#include "core/text/NumberText.h"
+#include "core/text/Report.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr std::string_view kUsage =
+    "用法：\n"
+    "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
+    "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
+    "  tarnel-cli --help                         显示本说明\n";
+constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
+constexpr std::string_view kSaveFailed = "文件保存失败";
+
+struct Command {
+  bool Solve = false;  // false: show
+  std::string ModelPath;
+  std::optional<std::string> OutPath;
+};
+
+// Nothing when the arguments do not form one of the two commands.
+std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
+  if (args.empty() || (args[0] != "solve" && args[0] != "show")) return std::nullopt;
+  Command command;
+  command.Solve = args[0] == "solve";
+  for (size_t k = 1; k < args.size(); ++k) {
+    if (args[k] == "-o" && command.Solve && !command.OutPath && k + 1 < args.size()) {
+      command.OutPath = std::string(args[++k]);
+    } else if (!args[k].empty() && args[k][0] != '-' && command.ModelPath.empty()) {
+      command.ModelPath = std::string(args[k]);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (command.ModelPath.empty()) return std::nullopt;
+  return command;
+}
+
+void PrintLine(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+// The user's decimal symbol, as the report writes numbers with it.
+NumberFormat UserNumberFormat() {
+  std::setlocale(LC_ALL, "");
+  NumberFormat format;
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
+  return format;
+}
+
+int Run(const Command& command) {
+  ModelStore store;
+  SolverState state;
+  if (!ReadModelFile(command.ModelPath, store, state)) {
+    PrintLine(stderr, kUnreadableFile);
+    return kExitFailed;
+  }
+  if (command.Solve) {
+    // As the wizard's commit does: Solve writes only the values of the
+    // variables that end basic and relies on zeros everywhere else.
+    for (double& value : store.Solution) value = 0.0;
+    const std::string_view message = SolveMessageText(tarnel::Solve(store, state));
+    if (!message.empty()) PrintLine(stderr, message);
+  }
+
+  ReportState report;
+  for (const std::string& line : ShowReport(report, store, OutcomeOf(state), UserNumberFormat())) {
+    PrintLine(stdout, line);
+  }
+  if (std::fflush(stdout) != 0) return kExitFailed;
+
+  if (command.OutPath) {
+    // The store now carries the column widths the report just computed.
+    std::string out_path = *command.OutPath;
+    if (!WriteModelFile(out_path, store, state)) {
+      PrintLine(stderr, kSaveFailed);
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+}  // namespace tarnel
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  for (const std::string_view arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
+      return tarnel::kExitOk;
+    }
+  }
+  const std::optional<tarnel::Command> command = tarnel::ParseArguments(args);
+  if (!command) {
+    std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
+    return tarnel::kExitUsage;
+  }
+  try {
+    return tarnel::Run(*command);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return tarnel::kExitFailed;
+  }
+}
