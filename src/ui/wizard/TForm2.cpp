@@ -1,12 +1,199 @@
+// The wizard's window life, its pages and the moves between them.
 #include "ui/wizard/TForm2.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include "core/text/NumberText.h"
+#include "ui/platform/controls/StringGrid.h"
+#include "ui/platform/controls/ValueListEditor.h"
+
 namespace tarnel {
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString Indexed(const char* prefix, int32_t index) {
+  return QString::fromUtf8(prefix) + Text(IntegerText(index));
+}
+
+// Entering an edit box by code selects its text, as tabbing into it does.
+void FocusEdit(QLineEdit* edit) {
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
+
+}  // namespace
 
 TForm2::TForm2(AppState& app, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), app_(app), dialogs_(dialogs) {
+  CreateControls();
+  FormCreate();
+}
+
+void TForm2::FormCreate() {
   app_.Flags.WizardAccepted = false;
-  setWindowTitle(QStringLiteral("编辑向导"));
-  resize(460, 430);
+  FitOuterSize();
+  VarCountChanged = false;
+  ConsCountChanged = false;
+  OptTypeChanged = false;
+  LoadFromModel();
+  HintPage1 = {
+      QStringLiteral("请在编辑框中输入相应的数值。"),
+      QStringLiteral("\"最优解类型\"表示目标函数的优化方向。"),
+  };
+  HintPage2 = {
+      QStringLiteral("请填写表格："),
+      QStringLiteral(" "),
+      QStringLiteral("\"价值向量\"表示目标函数中的系数向量。"),
+      QStringLiteral("决策向量中各分量的约束存在两种情况：\">=0\"和\"无约束\"。"),
+  };
+  HintPage3 = {
+      QStringLiteral("请填写表格："),
+      QStringLiteral(" "),
+      QStringLiteral("每个决策变量所在列的数值表示：在约束条件中该变量的系数。"),
+      QStringLiteral("请在\"约束类型\"栏中填入以下三者之一：\"<=\"、\"=\"或\">=\"。"),
+      QStringLiteral("\"价值向量\"表示约束条件的右端项。"),
+  };
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);  // centres the window over its parent
+  if (event->spontaneous() || shown_) return;
+  shown_ = true;
+  FitOuterSize();
+  ShowPage1();
+}
+
+void TForm2::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (shown_) FitOuterSize();
+}
+
+void TForm2::LoadFromModel() {
+  ModelStore& store = app_.Store;
+  if (!app_.Flags.HaveModel) {
+    // The only change a wizard run makes to the store before Compute.
+    store.VarCount = 0;
+    store.ConsCount = 0;
+    store.OptType = 0;
+    CB1->setCurrentIndex(0);
+    WizVarCount = 2;
+    WizConsCount = 3;
+    WizOptType = 0;
+    return;
+  }
+  const int32_t n = store.VarCount;
+  const int32_t m = store.ConsCount;
+  WizVarCount = n;
+  WizConsCount = m;
+  WizOptType = store.OptType;
+  const NumberFormat& format = app_.Format;
+  SG->BeginUpdate();
+  for (int32_t r = 1; r <= m; ++r) {
+    SG->SetCellUtf8(n + 2, r, NumberToText(store.RhsVec[r - 1], format));
+    SG->SetCellUtf8(n + 1, r, store.ConsType[r - 1]);
+  }
+  for (int32_t j = 1; j <= n; ++j) {
+    const std::vector<double>& column = store.CoefMatrix[j - 1];
+    for (int32_t r = 1; r <= m; ++r) SG->SetCellUtf8(j, r, NumberToText(column[r - 1], format));
+  }
+  SG->EndUpdate();
+  for (int32_t k = 1; k <= n; ++k) VL2->AppendRow(Indexed("x", k), Text(store.VarSign[k - 1]));
+  for (int32_t k = 1; k <= n; ++k) {
+    VL1->AppendRow(Indexed("C", k), Text(NumberToText(store.CostVec[k - 1], format)));
+  }
+}
+
+void TForm2::SetMemoLines(const QStringList& lines) {
+  Memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TForm2::ShowPage1() {
+  Page = 1;
+  SetMemoLines(HintPage1);
+  if (app_.Flags.HaveModel) {
+    Edit1->setText(Text(IntegerText(WizVarCount)));
+    Edit2->setText(Text(IntegerText(WizConsCount)));
+    CB1->setCurrentIndex(WizOptType);
+  }
+  GB1->move(10, 100);
+  GB1->show();
+  GB2->hide();
+  GB4->hide();
+  GB5->hide();
+  Pre->setEnabled(false);
+  Next->setEnabled(true);
+  Count->setEnabled(false);
+  FocusEdit(Edit1);
+}
+
+void TForm2::ShowPage2() {
+  Page = 2;
+  SetMemoLines(HintPage2);
+  GB1->hide();
+  GB2->move(22, 100);
+  GB4->move(238, 100);
+  GB2->show();
+  GB4->show();
+  GB5->hide();
+  Pre->setEnabled(true);
+  Next->setEnabled(true);
+  Count->setEnabled(false);
+  VL1->FocusCurrentCell();
+}
+
+void TForm2::ShowPage3() {
+  Page = 3;
+  const int32_t n = WizVarCount;
+  const int32_t m = WizConsCount;
+  SG->SetCounts(n + 3, m + 1);
+  SG->BeginUpdate();
+  for (int32_t k = 1; k <= n; ++k) SG->SetCell(k, 0, Indexed("x", k));
+  for (int32_t r = 1; r <= m; ++r) SG->SetCell(0, r, Indexed("约束", r));
+  SG->SetCell(n + 1, 0, QStringLiteral("约束类型"));
+  SG->SetCell(n + 2, 0, QStringLiteral("价值向量"));
+  SG->EndUpdate();
+  SetMemoLines(HintPage3);
+  GB1->hide();
+  GB5->move(10, 100);
+  GB2->hide();
+  GB4->hide();
+  GB5->show();
+  SG->FocusCurrentCell();
+  Pre->setEnabled(true);
+  Count->setEnabled(true);
+  Next->setEnabled(false);
+}
+
+void TForm2::PreClick() {
+  if (Page == 2) {
+    ShowPage1();
+  } else if (Page == 3) {
+    ShowPage2();
+  }
+}
+
+void TForm2::NextClick() {
+  if (Page == 1) {
+    if (!CheckPage1()) return;
+    // Lists shorter than n (n lowered, then set back to the stored count)
+    // would leave rows without entries: refill them as for a changed count.
+    const bool listsTooShort = VL1->RowCount() < WizVarCount || VL2->RowCount() < WizVarCount;
+    if (VarCountChanged || listsTooShort) {
+      DefaultCosts();
+      DefaultSigns();
+    }
+    ShowPage2();
+  } else if (Page == 2) {
+    if (!CheckPage2()) return;
+    ShowPage3();
+    if (ConsCountChanged || VarCountChanged) DefaultConstraints();
+  }
 }
 
 }  // namespace tarnel

@@ -1,0 +1,90 @@
+#include "ui/platform/controls/CellEditDelegate.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/platform/controls/CellEditView.h"
+
+namespace tarnel {
+
+CellEditDelegate::CellEditDelegate(CellEditView* view) : QStyledItemDelegate(view), view_(view) {}
+
+QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                                        const QModelIndex& index) const {
+  const QStringList items = PickList ? PickList(index) : QStringList();
+  auto* self = const_cast<CellEditDelegate*>(this);
+  if (!items.isEmpty()) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setFrame(false);
+    combo->addItems(items);
+    combo->setCompleter(nullptr);  // the typed text must stay exactly as typed
+    connect(combo->lineEdit(), &QLineEdit::textEdited, self, [self, combo] { self->OnUserEdit(combo); });
+    connect(combo, &QComboBox::activated, self, [self, combo] { self->OnUserEdit(combo); });
+    return combo;
+  }
+  auto* edit = new QLineEdit(parent);
+  edit->setFrame(false);
+  connect(edit, &QLineEdit::textEdited, self, [self, edit] { self->OnUserEdit(edit); });
+  return edit;
+}
+
+void CellEditDelegate::OnUserEdit(QWidget* editor) {
+  emit commitData(editor);
+  emit CellEdited(editor);
+}
+
+void CellEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QString text = index.data(Qt::EditRole).toString();
+  // The model echoes every keystroke back; rewriting an unchanged text would
+  // move the caret to the end while the user types.
+  if (EditorText(editor) == text) return;
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setEditText(text);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->setText(text);
+  }
+}
+
+void CellEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+  model->setData(index, EditorText(editor), Qt::EditRole);
+}
+
+void CellEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& /*index*/) const {
+  editor->setGeometry(option.rect);
+}
+
+bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (editor != nullptr && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      // Tab leaves the control for the next one in the window, as in a dialog;
+      // it does not walk through the cells.
+      emit commitData(editor);
+      const bool backwards =
+          key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+      view_->FocusNeighbour(!backwards);
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      // Not the editor's business: the texts are already stored, and Esc
+      // belongs to the window (the dialog's cancel button).
+      return false;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QString EditorText(const QWidget* editor) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(editor)) return combo->currentText();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text();
+  return {};
+}
+
+}  // namespace tarnel

@@ -1,0 +1,98 @@
+// Compute: change detection, the commit into the model store, the solve.
+#include <algorithm>
+#include <utility>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/text/NumberText.h"
+#include "ui/platform/controls/StringGrid.h"
+#include "ui/platform/controls/ValueListEditor.h"
+#include "ui/wizard/TForm2.h"
+
+#include <QComboBox>
+
+namespace tarnel {
+
+// Numbers compare as binary64 values ("1", "1.0" and "1e0" all equal a stored
+// 1); signs and relations compare as exact texts. Every text read here was
+// accepted by the checks, which also ensured it fits a binary64.
+bool TForm2::ModelDiffers() const {
+  const ModelStore& store = app_.Store;
+  if (WizVarCount != store.VarCount || WizConsCount != store.ConsCount || OptTypeChanged) {
+    return true;
+  }
+  const NumberFormat& format = app_.Format;
+  const int32_t n = store.VarCount;
+  const int32_t m = store.ConsCount;
+  for (int32_t k = 1; k <= n; ++k) {
+    if (TextToDouble(VL1->Value(k).toStdString(), format) != store.CostVec[k - 1]) return true;
+    if (VL2->Value(k).toStdString() != store.VarSign[k - 1]) return true;
+  }
+  for (int32_t r = 1; r <= m; ++r) {
+    if (TextToDouble(SG->CellUtf8(n + 2, r), format) != store.RhsVec[r - 1]) return true;
+    if (SG->CellUtf8(n + 1, r) != store.ConsType[r - 1]) return true;
+  }
+  for (int32_t j = 1; j <= n; ++j) {
+    const std::vector<double>& column = store.CoefMatrix[j - 1];
+    for (int32_t r = 1; r <= m; ++r) {
+      if (TextToDouble(SG->CellUtf8(j, r), format) != column[r - 1]) return true;
+    }
+  }
+  return false;
+}
+
+// The new model is built aside and replaces the store in one move, so a
+// failure half-way (memory) leaves the store as it was.
+void TForm2::CommitModel() {
+  const NumberFormat& format = app_.Format;
+  ModelStore next;
+  next.VarCount = WizVarCount;
+  next.ConsCount = WizConsCount;
+  next.OptType = CB1->currentIndex();
+  next.ColWidth = app_.Store.ColWidth;  // only sized here; the report sets the values
+  AllocModel(next);
+  const int32_t n = next.VarCount;
+  const int32_t m = next.ConsCount;
+  for (int32_t k = 1; k <= n; ++k) {
+    next.CostVec[k - 1] = TextToDouble(VL1->Value(k).toStdString(), format);
+    next.VarSign[k - 1] = VL2->Value(k).toStdString();
+  }
+  for (int32_t r = 1; r <= m; ++r) {
+    next.RhsVec[r - 1] = TextToDouble(SG->CellUtf8(n + 2, r), format);
+    next.ConsType[r - 1] = SG->CellUtf8(n + 1, r);
+  }
+  for (int32_t j = 1; j <= n; ++j) {
+    std::vector<double>& column = next.CoefMatrix[j - 1];
+    for (int32_t r = 1; r <= m; ++r) column[r - 1] = TextToDouble(SG->CellUtf8(j, r), format);
+  }
+  std::fill(next.Solution.begin(), next.Solution.end(), 0.0);
+  app_.Store = std::move(next);
+}
+
+SolveMessage TForm2::RunSolve() { return Solve(app_.Store, app_.Solver); }
+
+void TForm2::ShowSolveMessage(SolveMessage message) {
+  const std::string_view text = SolveMessageText(message);
+  if (text.empty()) return;
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (SolveMessageUsesPromptBox(message)) {
+    dialogs_.Prompt(this, shown);
+  } else {
+    dialogs_.SimpleMessage(this, shown);
+  }
+}
+
+void TForm2::CountClick() {
+  if (!CheckPage3()) return;
+  if (ModelDiffers()) app_.Flags.ModelChanged = true;
+  CommitModel();
+  // A solve that stops without an outcome has said why; the model is in the
+  // store all the same, and the wizard closes as accepted.
+  ShowSolveMessage(RunSolve());
+  app_.Flags.HaveModel = true;
+  app_.Flags.WizardAccepted = true;
+  // Same modal result as Cancel: the main window looks only at WizardAccepted.
+  done(QDialog::Rejected);
+}
+
+}  // namespace tarnel

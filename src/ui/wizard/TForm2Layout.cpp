@@ -1,0 +1,161 @@
+// The wizard window and its controls: names, captions, positions, tab order.
+// Positions are in pixels relative to the parent control.
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "ui/platform/controls/StringGrid.h"
+#include "ui/platform/controls/ValueListEditor.h"
+#include "ui/wizard/CancelGlyph.h"
+#include "ui/wizard/TForm2.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kFontPixels = 12;
+
+// "宋体" at 12 pixels; where it is missing, an installed Chinese font.
+QFont WizardFont() {
+  for (const char* family : {"宋体", "SimSun", "WenQuanYi Zen Hei", "Noto Sans CJK SC"}) {
+    const QString name = QString::fromUtf8(family);
+    if (QFontDatabase::hasFamily(name)) {
+      QFont font(name);
+      font.setPixelSize(kFontPixels);
+      return font;
+    }
+  }
+  QFont font;
+  font.setPixelSize(kFontPixels);
+  return font;
+}
+
+template <typename Widget>
+Widget* Make(QWidget* parent, const char* name) {
+  auto* widget = new Widget(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int x, int y) {
+  auto* label = Make<QLabel>(parent, name);
+  label->setText(QString::fromUtf8(caption));
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
+  auto* button = Make<QPushButton>(parent, name);
+  button->setText(QString::fromUtf8(caption));
+  button->setGeometry(x, 368, 65, 23);
+  // No button is pressed by Enter from an edit box; the classic dialog has no
+  // default button here.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* name, const char* caption, int width) {
+  auto* group = Make<QGroupBox>(parent, name);
+  group->setTitle(QString::fromUtf8(caption));
+  group->resize(width, 251);
+  return group;
+}
+
+}  // namespace
+
+void TForm2::CreateControls() {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("编辑向导"));
+  setFont(WizardFont());
+
+  Memo = Make<QPlainTextEdit>(this, "Memo");
+  Memo->setGeometry(8, 6, 439, 85);
+  Memo->setReadOnly(true);
+  Memo->setFocusPolicy(Qt::StrongFocus);
+  Memo->setTabChangesFocus(true);
+  Memo->setPlainText(QStringLiteral("Memo1"));
+  QPalette memoPalette = Memo->palette();
+  memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::ToolTipBase));
+  memoPalette.setColor(QPalette::Text, memoPalette.color(QPalette::ToolTipText));
+  Memo->setPalette(memoPalette);
+
+  GB1 = MakeGroup(this, "GB1", "优化规模及类型", 433);
+  Edit1 = Make<QLineEdit>(GB1, "Edit1");
+  Edit1->setGeometry(164, 52, 121, 20);
+  Edit1->setText(QStringLiteral("2"));
+  Label1 = MakeLabel(GB1, "Label1", "决策变量个数:", 72, 56);
+  Edit2 = Make<QLineEdit>(GB1, "Edit2");
+  Edit2->setGeometry(164, 97, 121, 20);
+  Edit2->setText(QStringLiteral("3"));
+  Label2 = MakeLabel(GB1, "Label2", "约束条件个数:", 72, 102);
+  CB1 = Make<QComboBox>(GB1, "CB1");
+  CB1->setGeometry(164, 143, 121, 20);
+  CB1->addItems({QStringLiteral("Max"), QStringLiteral("Min")});
+  Label3 = MakeLabel(GB1, "Label3", "最优解类型:", 72, 148);
+
+  GB2 = MakeGroup(this, "GB2", "价值向量C", 190);
+  VL1 = Make<ValueListEditor>(GB2, "VL1");
+  VL1->setGeometry(10, 18, 171, 223);
+  VL1->SetColWidths(71, 94);
+
+  Cancel = MakeButton(this, "Cancel", "取消", 32);
+  Cancel->setIcon(CancelGlyphIcon());
+  Cancel->setIconSize(QSize(kCancelGlyphSize, kCancelGlyphSize));
+  Pre = MakeButton(this, "Pre", "上一步", 190);
+  Next = MakeButton(this, "Next", "下一步", 270);
+  Count = MakeButton(this, "Count", "计算", 357);
+
+  GB4 = MakeGroup(this, "GB4", "决策变量约束", 190);
+  VL2 = Make<ValueListEditor>(GB4, "VL2");
+  VL2->setGeometry(10, 18, 171, 223);
+  VL2->SetColWidths(69, 96);
+
+  GB5 = MakeGroup(this, "GB5", "约束条件", 433);
+  SG = Make<StringGrid>(GB5, "SG");
+  SG->setGeometry(9, 16, 415, 219);
+
+  SetTabOrder();
+
+  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Pre, &QPushButton::clicked, this, [this] { PreClick(); });
+  connect(Next, &QPushButton::clicked, this, [this] { NextClick(); });
+  connect(Count, &QPushButton::clicked, this, [this] { CountClick(); });
+  VL2->GetPickList = [this](const QString& key, QStringList& values) {
+    VL2GetPickList(key, values);
+  };
+  VL2->Validate = [this](int row, const QString& key, const QString& value) {
+    VL2Validate(row, key, value);
+  };
+}
+
+// The window's order first, each group box's controls where the box stands.
+void TForm2::SetTabOrder() {
+  QWidget* const order[] = {Memo, Edit1, Edit2, CB1, VL1, Cancel, Pre, Next, Count, VL2, SG};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// The outer size (frame included) is fixed; the frame is known only once the
+// window system has framed the window, so this runs again when it moves.
+void TForm2::FitOuterSize() {
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QSize client(kOuterWidth - frame.left() - frame.right(),
+                     kOuterHeight - frame.top() - frame.bottom());
+  if (size() == client && minimumSize() == client && maximumSize() == client) return;
+  const QPoint centre = frameGeometry().center();
+  setFixedSize(client);
+  if (shown_) {
+    // Keep the window centred where it was placed (over the main window).
+    QRect outer = frameGeometry();
+    outer.moveCenter(centre);
+    move(outer.topLeft());
+  }
+}
+
+}  // namespace tarnel
