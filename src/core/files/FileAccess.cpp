@@ -46,13 +46,14 @@ std::string ResolveTarget(const std::string& path) {
   return resolved;
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+bool WriteAll(int fd, std::span<const uint8_t> bytes, const ReplaceHooks& hooks) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const std::ptrdiff_t written =
+        hooks.Write ? hooks.Write(fd, bytes) : write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    // A write that takes nothing would never finish the file: it is a failure
+    // like any other, not a reason to try again for ever.
+    if (written <= 0 || static_cast<size_t>(written) > bytes.size()) return false;
     bytes = bytes.subspan(static_cast<size_t>(written));
   }
   return true;
@@ -105,7 +106,8 @@ size_t ExistingFile::Read(std::span<uint8_t> buffer) {
   return total;
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes) {
+bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
+                         const ReplaceHooks& hooks) {
   const std::string target = ResolveTarget(path);
 
   mode_t mode = 0666 & ~CurrentUmask();
@@ -123,7 +125,7 @@ bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes
   const int fd = mkostemp(temp_name.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteAll(fd, bytes, hooks);
   if (ok && replacing && (old_info.st_uid != geteuid() || old_info.st_gid != getegid())) {
     // Keep the old owner when we are allowed to; when not, the file is ours,
     // as any newly saved file would be.
@@ -131,6 +133,7 @@ bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes
   }
   ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
+  ok = ok && (!hooks.BeforeRename || hooks.BeforeRename(temp_name));
   ok = ok && rename(temp_name.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temp_name.c_str());

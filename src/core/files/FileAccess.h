@@ -2,7 +2,9 @@
 // replacing a file's contents so that a failure never damages the old file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,13 +34,26 @@ class ExistingFile {
   int fd_ = -1;
 };
 
+// Points where a save can be made to fail as a full disk, a failing device or
+// an interrupted program would; the reliability tests use them. Empty
+// functions leave the ordinary behaviour.
+struct ReplaceHooks {
+  // Stands in for one write(2) of bytes to the temporary file fd: returns the
+  // count written, or -1 with errno set.
+  std::function<std::ptrdiff_t(int fd, std::span<const uint8_t> bytes)> Write;
+  // Called when the temporary file is complete and flushed, just before the
+  // rename; false abandons the save there.
+  std::function<bool(const std::string& temp_path)> BeforeRename;
+};
+
 // Writes bytes to a new temporary file in path's directory, flushes it to
 // disk and renames it over path. The new file gets the old file's mode when
 // one is replaced, else 0666 less the umask. A symbolic link at path is
 // followed, so the file it names is replaced and the link stays. Returns
 // false, with the temporary file removed and path as it was, on any failure
 // (including an existing target that is not a regular file or that the user
-// may not write).
-[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes);
+// may not write: a device or a pipe is never replaced).
+[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
+                                       const ReplaceHooks& hooks = {});
 
 }  // namespace tarnel
