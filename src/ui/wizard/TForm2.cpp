@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -14,6 +16,8 @@
 
 namespace tarnel {
 namespace {
+
+constexpr int kMemoLineHeight = 15;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -62,10 +66,11 @@ void TForm2::FormCreate() {
 }
 
 void TForm2::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);  // centres the window over its parent
+  QDialog::showEvent(event);
   if (event->spontaneous() || shown_) return;
   shown_ = true;
   FitOuterSize();
+  CentreOverOwner();
   ShowPage1();
 }
 
@@ -111,6 +116,13 @@ void TForm2::LoadFromModel() {
 
 void TForm2::SetMemoLines(const QStringList& lines) {
   Memo->setPlainText(lines.join(QLatin1Char('\n')));
+  // The box is sized for five lines of a 12-pixel font; the fallback fonts
+  // space their lines wider than that, so the spacing is fixed.
+  QTextCursor all(Memo->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat spacing;
+  spacing.setLineHeight(kMemoLineHeight, QTextBlockFormat::FixedHeight);
+  all.mergeBlockFormat(spacing);
 }
 
 void TForm2::ShowPage1() {

@@ -19,7 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QTextEdit;
 class QPushButton;
 
 namespace tarnel {
@@ -54,6 +54,7 @@ class TForm2 : public QDialog {
   void CreateControls();
   void SetTabOrder();
   void FitOuterSize();
+  void CentreOverOwner();
 
   // Pages and navigation (TForm2.cpp).
   void FormCreate();
@@ -88,7 +89,7 @@ class TForm2 : public QDialog {
   bool shown_ = false;
 
   // The controls, under their designer names (also their object names).
-  QPlainTextEdit* Memo = nullptr;
+  QTextEdit* Memo = nullptr;
   QGroupBox* GB1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLineEdit* Edit2 = nullptr;

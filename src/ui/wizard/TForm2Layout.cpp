@@ -5,8 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include "ui/platform/controls/StringGrid.h"
@@ -75,9 +76,11 @@ void TForm2::CreateControls() {
   setWindowTitle(QStringLiteral("编辑向导"));
   setFont(WizardFont());
 
-  Memo = Make<QPlainTextEdit>(this, "Memo");
+  Memo = Make<QTextEdit>(this, "Memo");
   Memo->setGeometry(8, 6, 439, 85);
   Memo->setReadOnly(true);
+  Memo->setAcceptRichText(false);
+  Memo->document()->setDocumentMargin(2);
   Memo->setFocusPolicy(Qt::StrongFocus);
   Memo->setTabChangesFocus(true);
   Memo->setPlainText(QStringLiteral("Memo1"));
@@ -148,14 +151,22 @@ void TForm2::FitOuterSize() {
   const QSize client(kOuterWidth - frame.left() - frame.right(),
                      kOuterHeight - frame.top() - frame.bottom());
   if (size() == client && minimumSize() == client && maximumSize() == client) return;
-  const QPoint centre = frameGeometry().center();
-  setFixedSize(client);
-  if (shown_) {
-    // Keep the window centred where it was placed (over the main window).
-    QRect outer = frameGeometry();
-    outer.moveCenter(centre);
-    move(outer.topLeft());
+  setFixedSize(client);  // the frame's top-left corner stays: still centred
+}
+
+// Centred over the main window (over the screen without one). The outer size
+// is fixed, so the frame's corner follows without knowing the frame.
+void TForm2::CentreOverOwner() {
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  QRect area;
+  if (owner != nullptr) {
+    area = owner->frameGeometry();
+  } else if (screen() != nullptr) {
+    area = screen()->availableGeometry();
+  } else {
+    return;
   }
+  move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
 }
 
 }  // namespace tarnel

@@ -41,10 +41,14 @@ void CellEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
   // The model echoes every keystroke back; rewriting an unchanged text would
   // move the caret to the end while the user types.
   if (EditorText(editor) == text) return;
+  // A text replaced from outside is selected, as a freshly entered cell is,
+  // so that typing replaces it.
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
     combo->setEditText(text);
+    if (combo->lineEdit() != nullptr) combo->lineEdit()->selectAll();
   } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
     edit->setText(text);
+    edit->selectAll();
   }
 }
 

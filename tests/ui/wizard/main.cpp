@@ -1,0 +1,19 @@
+#include <QtGlobal>
+
+#include "UiTestMain.h"
+
+namespace {
+
+// The offscreen platform cannot pass a fixed window size on to a window
+// system and says so for every wizard; nothing else is filtered.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  qt_message_output(type, context, message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietHandler);
+  return tarnel::testing::RunUiTests(argc, argv);
+}
