@@ -30,7 +30,8 @@ class ModalWatch {
   ModalWatch(const ModalWatch&) = delete;
   ModalWatch& operator=(const ModalWatch&) = delete;
 
-  // The modal window the action ran on (null if none appeared).
+  // The modal window the action ran on (null if none appeared or once it
+  // has been destroyed).
   [[nodiscard]] QWidget* Seen() const { return seen_; }
   [[nodiscard]] bool Acted() const { return acted_; }
 

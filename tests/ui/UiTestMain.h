@@ -6,11 +6,21 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QString>
+#include <cstdio>
 
 namespace tarnel::testing {
 
+// The offscreen platform warns on every window it sizes; nothing to learn there.
+inline void QuietOffscreenMessages(QtMsgType type, const QMessageLogContext& context,
+                                   const QString& message) {
+  if (message.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 inline int RunUiTests(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  qInstallMessageHandler(QuietOffscreenMessages);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,216 @@
+// The window as it starts, its menu and toolbar, the report box, and how
+// the shortcuts and toolbar buttons reach the commands.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QWindow>
+
+#include "MainWindowFixture.h"
+#include "ui/main/ReportFont.h"
+
+namespace tarnel::testing {
+namespace {
+
+TEST_F(MainWindowTest, StartState) {
+  const WindowState s = State();
+  EXPECT_EQ(s.Caption, QStringLiteral("Tarnel-无工程名"));
+  EXPECT_EQ(s.ProjectName, QStringLiteral("无工程名"));
+  EXPECT_EQ(s.ProjectPath, StartPath());
+  EXPECT_TRUE(s.ProjectPath.endsWith(QLatin1Char('/')));
+  EXPECT_EQ(s.Memo, QStringLiteral("当前无模型"));
+  ExpectSavingEnabled(s, false);
+  EXPECT_FALSE(s.ModelChanged);
+  EXPECT_FALSE(s.HaveModel);
+  EXPECT_FALSE(s.WizardAccepted);
+  EXPECT_FALSE(s.Untitled);
+  EXPECT_EQ(form_->size(), QSize(620, 440));
+}
+
+TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
+  struct Item {
+    const char* name;
+    QString caption;
+    QKeySequence shortcut;
+    bool enabled;
+  };
+  const Item items[] = {
+      {"N2", QStringLiteral("新建"), QKeySequence(QStringLiteral("Ctrl+N")), true},
+      {"N3", QStringLiteral("打开"), QKeySequence(QStringLiteral("Ctrl+O")), true},
+      {"N4", QStringLiteral("保存"), QKeySequence(QStringLiteral("Ctrl+S")), false},
+      {"N5", QStringLiteral("另存为"), QKeySequence(), false},
+      {"N7", QStringLiteral("通过向导"), QKeySequence(QStringLiteral("Ctrl+E")), true},
+      {"N8", QStringLiteral("关于"), QKeySequence(), true},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    auto* action = Find<QAction>(item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut(), item.shortcut);
+    EXPECT_EQ(action->isEnabled(), item.enabled);
+    EXPECT_TRUE(action->icon().isNull());
+  }
+
+  auto* bar = Find<QMenuBar>("MainMenu1");
+  ASSERT_NE(bar, nullptr);
+  auto* project = Find<QMenu>("N1");
+  auto* modelling = Find<QMenu>("N6");
+  ASSERT_NE(project, nullptr);
+  ASSERT_NE(modelling, nullptr);
+  EXPECT_EQ(project->title(), QStringLiteral("工程"));
+  EXPECT_EQ(modelling->title(), QStringLiteral("建模"));
+  EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction()}));
+  EXPECT_EQ(project->actions(), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
+                                                 Find<QAction>("N4"), Find<QAction>("N5")}));
+  EXPECT_EQ(modelling->actions(), QList<QAction*>({Find<QAction>("N7"), Find<QAction>("N8")}));
+}
+
+TEST_F(MainWindowTest, ToolBarButtons) {
+  struct Button {
+    const char* name;
+    QString hint;
+    bool enabled;
+  };
+  const Button buttons[] = {
+      {"NewItem", QStringLiteral("新建"), true},
+      {"Open", QStringLiteral("打开"), true},
+      {"Save", QStringLiteral("保存"), false},
+      {"Edit", QStringLiteral("编辑向导"), true},
+  };
+  auto* bar = Find<QToolBar>("ToolBar1");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->height(), 24);
+  int previous_x = -1;
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.name);
+    auto* button = Find<QToolButton>(b.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), b.hint);
+    EXPECT_EQ(button->isEnabled(), b.enabled);
+    EXPECT_TRUE(button->autoRaise());
+    EXPECT_EQ(button->width(), 24);
+    EXPECT_EQ(button->text(), QString());
+    EXPECT_EQ(button->icon().pixmap(16, 16).size(), QSize(16, 16));
+    EXPECT_GT(button->x(), previous_x);  // left to right in this order
+    previous_x = button->x();
+  }
+}
+
+TEST_F(MainWindowTest, ReportBoxIsReadOnlySelectableAndWraps) {
+  QPlainTextEdit* memo = Memo();
+  EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form_->centralWidget(), memo);
+  EXPECT_EQ(memo->font().pixelSize(), 12);
+  EXPECT_TRUE(KeepsCellWidths(memo->font())) << memo->font().family().toStdString();
+
+  MakeUntitledModel(MaxSample());
+  const QString report = memo->toPlainText();
+  memo->setFocus();
+  QTest::keyClicks(memo, QStringLiteral("abc"));
+  QTest::keyClick(memo, Qt::Key_Backspace);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(memo->toPlainText(), report);
+
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), report);
+}
+
+// A report line wider than the box wraps instead of running off to the right.
+TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {
+  SampleModel wide = MaxSample();
+  ModelStore& s = wide.Store;
+  s.VarCount = 60;
+  AllocModel(s);
+  for (int j = 0; j < 60; ++j) {
+    s.CostVec[j] = 1000 + j;
+    s.VarSign[j] = ">=0";
+    s.CoefMatrix[j] = {1.5, 2.5, 3.5};
+  }
+  MakeUntitledModel(wide);
+  QPlainTextEdit* memo = Memo();
+  const QTextBlock objective = memo->document()->firstBlock();
+  EXPECT_GT(objective.layout()->lineCount(), 1);
+  EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileEnabled) {
+  wizard_computes_ = false;
+  // Ctrl+S before any model: the item is disabled, nothing happens.
+  QTest::keyClick(Memo(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs_.Calls.empty());
+
+  QTest::keyClick(Memo(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(wizard_runs_, 1);
+  QTest::keyClick(Memo(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(wizard_runs_, 2);
+  dialogs_.OpenAnswers.push_back(std::nullopt);
+  QTest::keyClick(Memo(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs_.Kinds(), std::vector<DialogKind>({DialogKind::kOpen}));
+
+  // With a model, Ctrl+S saves (untitled: through the save dialog).
+  MakeUntitledModel(MaxSample());
+  dialogs_.SaveAnswers.push_back(std::nullopt);
+  QTest::keyClick(Memo(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kSave).size(), 1u);
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsRunTheirCommands) {
+  wizard_computes_ = false;
+  Click("Save");  // disabled at start
+  EXPECT_TRUE(dialogs_.Calls.empty());
+  Click("NewItem");
+  EXPECT_EQ(wizard_runs_, 1);
+  Click("Edit");
+  EXPECT_EQ(wizard_runs_, 2);
+  dialogs_.OpenAnswers.push_back(std::nullopt);
+  Click("Open");
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kOpen).size(), 1u);
+
+  MakeUntitledModel(MaxSample());
+  dialogs_.SaveAnswers.push_back(std::nullopt);
+  Click("Save");
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kSave).size(), 1u);
+  EXPECT_EQ(wizard_owner_, form_.get());
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+TEST_F(MainWindowTest, CloseWithoutModelAsksNothing) {
+  EXPECT_TRUE(form_->close());
+  EXPECT_TRUE(dialogs_.Calls.empty());
+}
+
+// Qt reads a single "[*]" in a caption as a placeholder; the file's name
+// must still be shown as it is.
+TEST_F(MainWindowTest, CaptionShowsFileNamesWithPlaceholderTextLiterally) {
+  const QString path = WriteSample(QStringLiteral("a[*]b.lpd"), MaxSample());
+  OpenThroughMenu(path);
+  EXPECT_EQ(form_->ProjectName, QStringLiteral("a[*]b.lpd"));
+  ASSERT_NE(form_->windowHandle(), nullptr);
+  EXPECT_EQ(form_->windowHandle()->title(), QStringLiteral("Tarnel-a[*]b.lpd"));
+}
+
+TEST_F(MainWindowTest, LocaleChangeRereadsTheDecimalSeparator) {
+  app_.Format.DecimalSeparator = "#";
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(form_.get(), &change);
+  const QString expected = QLocale::system().decimalPoint();
+  EXPECT_EQ(QString::fromStdString(app_.Format.DecimalSeparator),
+            expected.isEmpty() ? QStringLiteral(".") : expected);
+}
+
+}  // namespace
+}  // namespace tarnel::testing

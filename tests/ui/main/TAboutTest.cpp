@@ -1,0 +1,97 @@
+// The About box: its content, closing on any click, not on Esc.
+#include <QFrame>
+#include <QLabel>
+
+#include "MainWindowFixture.h"
+#include "ModalWatch.h"
+#include "ui/main/TAbout.h"
+
+namespace tarnel::testing {
+namespace {
+
+TEST(TAboutTest, Content) {
+  TAbout about;
+  about.show();
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("关于"));
+  EXPECT_EQ(about.size(), QSize(174, 77));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());  // fixed size
+  const Qt::WindowFlags flags = about.windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+
+  struct Text {
+    const char* name;
+    QString text;
+    QPoint at;
+  };
+  for (const Text& t : {Text{"Label1", QStringLiteral("Tarnel "), {78, 12}},
+                        Text{"Label3", QStringLiteral("Version 1.0"), {80, 36}},
+                        Text{"Label2", QString(), {20, 58}}}) {
+    SCOPED_TRACE(t.name);
+    auto* label = about.findChild<QLabel*>(QString::fromLatin1(t.name));
+    ASSERT_NE(label, nullptr);
+    if (!t.text.isEmpty()) {
+      EXPECT_EQ(label->text(), t.text);
+    }
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_EQ(label->pos(), t.at);
+    EXPECT_LE(label->geometry().right(), about.width());  // fits the box
+  }
+  auto* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->geometry(), QRect(24, 8, 43, 41));
+  EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
+  auto* image = panel->findChild<QLabel*>(QStringLiteral("Image1"));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->geometry(), QRect(6, 4, 37, 37));
+  EXPECT_EQ(image->pixmap().size(), QSize(32, 32));
+}
+
+TEST(TAboutTest, AnyClickClosesIt) {
+  for (const char* target : {"Label1", "Label2", "Label3", "Image1", "Panel1", ""}) {
+    SCOPED_TRACE(target);
+    TAbout about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QWidget* widget = *target ? about.findChild<QWidget*>(QString::fromLatin1(target)) : &about;
+    ASSERT_NE(widget, nullptr);
+    // The free area: the top right corner, beside the labels.
+    const QPoint where = *target ? widget->rect().center() : QPoint(165, 4);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, where);
+    EXPECT_FALSE(about.isVisible());
+  }
+}
+
+TEST(TAboutTest, EscDoesNotCloseItTheCloseBoxDoes) {
+  TAbout about;
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  QTest::keyClick(&about, Qt::Key_Escape);
+  EXPECT_TRUE(about.isVisible());
+  QTest::keyClick(&about, Qt::Key_Return);
+  EXPECT_TRUE(about.isVisible());
+  EXPECT_TRUE(about.close());
+  EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(MainWindowTest, AboutItemShowsTheBoxModallyOverTheWindow) {
+  QString title;
+  bool centred = false;
+  ModalWatch watch([&](QWidget* modal) {
+    title = modal->windowTitle();
+    const QPoint offset = modal->geometry().center() - form_->geometry().center();
+    centred = offset.manhattanLength() <= 4;
+    QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("Label2")), Qt::LeftButton);
+  });
+  const WindowState before = State();
+  Trigger("N8");
+  EXPECT_TRUE(watch.Acted());
+  EXPECT_EQ(title, QStringLiteral("关于"));
+  EXPECT_TRUE(centred);
+  ExpectSameState(before, State());
+}
+
+}  // namespace
+}  // namespace tarnel::testing
