@@ -2,6 +2,7 @@
 // else (wizard, About box, dialogs) is created when it is needed.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "ui/AppState.h"
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(tarnel::ProgramIcon());
 
   // Qt's own texts (dialog buttons, file dialogs, the report box's
-  // context menu) in Simplified Chinese like the rest of the program.
+  // context menu) in Simplified Chinese like the rest of the program, and
+  // the dates and sizes its file dialogs show. The decimal separator of our
+  // number texts still comes from the user's own regional settings.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   QTranslator qt_texts;
   if (qt_texts.load(QStringLiteral("qtbase_zh_CN"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
