@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,15 +25,21 @@
 namespace tarnel::testing {
 
 // Types into whatever has the focus: select all, then the text (an empty text
-// deletes the selection).
+// deletes the selection). ASCII characters arrive as key presses, others as
+// an input method commits them.
 inline void TypeIntoFocus(const QString& text) {
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-  if (text.isEmpty()) {
-    QTest::keyClick(focus, Qt::Key_Delete);
-  } else {
-    QTest::keyClicks(focus, text);
+  if (text.isEmpty()) QTest::keyClick(focus, Qt::Key_Delete);
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(focus, static_cast<char>(ch.unicode()));
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(ch));
+      QCoreApplication::sendEvent(focus, &commit);
+    }
   }
 }
 

@@ -65,7 +65,7 @@ void CellEditDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionV
 bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor != nullptr && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
       // Tab leaves the control for the next one in the window, as in a dialog;
@@ -74,6 +74,14 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
       const bool backwards =
           key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
       view_->FocusNeighbour(!backwards);
+      return true;
+    }
+    const bool rowKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                        key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (plain && rowKey && qobject_cast<QComboBox*>(editor) != nullptr) {
+      // Up and Down move between rows, as in a plain cell; Alt+Down or F4
+      // opens the pick list.
+      view_->NavigationKey(key);
       return true;
     }
     if (key->key() == Qt::Key_Escape) {

@@ -27,6 +27,9 @@ class CellEditView : public QTableView {
   // takes the focus by Tab, skipping this control's own editors.
   void FocusNeighbour(bool forward);
 
+  // Moves the current cell for a navigation key that arrived in an editor.
+  void NavigationKey(QKeyEvent* event) { QTableView::keyPressEvent(event); }
+
   [[nodiscard]] CellEditDelegate* CellDelegate() const { return delegate_; }
 
  protected:
