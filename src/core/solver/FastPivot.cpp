@@ -1,13 +1,18 @@
 #include "core/solver/FastPivot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/solver/Arithmetic.h"
+#include "core/solver/ColumnWorkers.h"
 
 namespace tarnel {
 namespace {
 
 constexpr int kBatch = 8;
+// Columns per chunk when a pass is shared between threads.
+constexpr int32_t kChunkColumns = 48;
 
 bool HoldsNegativeZero(const std::vector<double>& c) {
   for (double v : c) {
@@ -18,15 +23,24 @@ bool HoldsNegativeZero(const std::vector<double>& c) {
 
 }  // namespace
 
-FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed)
-    : state_(state), columns_used_(ColumnsUsed) {
+FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers)
+    : state_(state), columns_used_(ColumnsUsed), workers_(workers) {
   const TStandardModel& sm = state_.StdModel;
   has_negative_zero_.resize(static_cast<size_t>(columns_used_));
   for (int32_t j = 0; j < columns_used_; ++j) has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
   CollectPricedRows();
+  AllColumns(-1, 1.0);
+}
+
+void FastPivot::ColumnPass(int32_t begin, int32_t end, int32_t k, double p) {
+  const TStandardModel& sm = state_.StdModel;
   int32_t batch[kBatch];
   int count = 0;
-  for (int32_t j = 0; j < columns_used_; ++j) {
+  for (int32_t j = begin; j < end; ++j) {
+    if (k >= 0) {
+      if (sm.Coef[j][k] == 0.0 && !has_negative_zero_[j]) continue;
+      UpdateColumn(j, k, p);
+    }
     batch[count++] = j;
     if (count == kBatch) {
       PriceBatch(batch, count);
@@ -34,6 +48,20 @@ FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed)
     }
   }
   if (count > 0) PriceBatch(batch, count);
+}
+
+void FastPivot::AllColumns(int32_t k, double p) {
+  const int64_t entries = static_cast<int64_t>(columns_used_) * state_.StdModel.RowCount;
+  if (!workers_ || entries < workers_->MinEntries()) {
+    ColumnPass(0, columns_used_, k, p);
+    return;
+  }
+  const int32_t chunks = (columns_used_ + kChunkColumns - 1) / kChunkColumns;
+  const std::function<void(int32_t)> task = [this, k, p](int32_t chunk) {
+    const int32_t begin = chunk * kChunkColumns;
+    ColumnPass(begin, std::min(columns_used_, begin + kChunkColumns), k, p);
+  };
+  workers_->Run(chunks, task);
 }
 
 void FastPivot::CollectPricedRows() {
@@ -117,19 +145,7 @@ void FastPivot::PivotAndPrice(int32_t pos, int32_t k) {
   state_.BasisCol[k] = pos;
   state_.BasisCost[k] = sm.Cost[pos];
   CollectPricedRows();
-
-  int32_t batch[kBatch];
-  int count = 0;
-  for (int32_t j = 0; j < columns_used_; ++j) {
-    if (sm.Coef[j][k] == 0.0 && !has_negative_zero_[j]) continue;
-    UpdateColumn(j, k, p);
-    batch[count++] = j;
-    if (count == kBatch) {
-      PriceBatch(batch, count);
-      count = 0;
-    }
-  }
-  if (count > 0) PriceBatch(batch, count);
+  AllColumns(k, p);
 
   const double rk = arith::Div(sm.Rhs[k], p);
   sm.Rhs[k] = rk;

@@ -24,10 +24,13 @@
 
 namespace tarnel {
 
+class ColumnWorkers;
+
 class FastPivot {
  public:
-  // Prices every column below ColumnsUsed from scratch into Sigma.
-  FastPivot(SolverState& state, int32_t ColumnsUsed);
+  // Prices every column below ColumnsUsed from scratch into Sigma. With
+  // workers, big passes are shared with their helper thread.
+  FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers);
 
   // Pivots on (pos, k) and leaves Sigma priced against the new basis, with
   // the basis arrays updated exactly as the plain pivot does.
@@ -37,9 +40,15 @@ class FastPivot {
   void CollectPricedRows();
   void PriceBatch(const int32_t* cols, int count);
   void UpdateColumn(int32_t j, int32_t k, double p);
+  // Updates (k >= 0) and prices the columns in [begin, end).
+  void ColumnPass(int32_t begin, int32_t end, int32_t k, double p);
+  // Runs ColumnPass over every column in use, split between threads when
+  // the pass is big enough to pay for it.
+  void AllColumns(int32_t k, double p);
 
   SolverState& state_;
   int32_t columns_used_;
+  ColumnWorkers* workers_;
   std::vector<double> f_;                 // entering column before the pivot
   std::vector<uint8_t> has_negative_zero_;  // per column: holds a -0.0 entry
   std::vector<int32_t> priced_rows_;      // rows with a non-zero basis cost

@@ -143,7 +143,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const int64_t pivot_cap = 50LL * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
   std::optional<FastPivot> fast;
-  if (ctx.Engine == SolveEngine::kFast) fast.emplace(state, a);
+  if (ctx.Engine != SolveEngine::kReference) fast.emplace(state, a, ctx.Workers);
 
   for (;;) {
     state.ObjValue = 0.0;

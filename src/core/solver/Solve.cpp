@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <optional>
 
 #include "core/solver/Simplex.h"
 #include "core/solver/SolveContext.h"
@@ -104,6 +105,16 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   // finite numbers; a model holding an infinity or a NaN takes the plain form.
   if (!AllFinite(store)) engine = SolveEngine::kReference;
   SolveContext ctx{store, state, progress, engine};
+  // A second thread pays off only on big tableaus.
+  std::optional<ColumnWorkers> workers;
+  const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
+  if (engine == SolveEngine::kFastTwoThreads) {
+    workers.emplace(0);
+  } else if (engine == SolveEngine::kFast && ColumnWorkers::Available() &&
+             entries >= kSharedPassEntries) {
+    workers.emplace(kSharedPassEntries);
+  }
+  if (workers) ctx.Workers = &*workers;
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);
   try {
     SolveAndExtract(ctx);

@@ -51,7 +51,9 @@ struct SolveProgress {
 
 // How the heavy passes are computed. Both give the same bits; the reference
 // is the plain form of the rules, kept as the yardstick for the fast one.
-enum class SolveEngine { kFast, kReference };
+// kFast shares big passes with a helper thread when the machine has a second
+// core; kFastTwoThreads shares every pass (for tests of the shared passes).
+enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kReference };
 
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/model/ModelStore.h"
+#include "core/solver/ColumnWorkers.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
 
@@ -13,6 +14,7 @@ struct SolveContext {
   SolverState& State;
   SolveProgress* Progress = nullptr;
   SolveEngine Engine = SolveEngine::kFast;
+  ColumnWorkers* Workers = nullptr;  // helper thread for big passes, if any
   // Set when a pivot used an element that is only rounding residue compared
   // with its column; the solve goes on, and its result is not reported.
   bool Unreliable = false;

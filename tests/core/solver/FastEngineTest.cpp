@@ -77,5 +77,44 @@ TEST(FastEngineTest, MatchesReferenceOnLargerModels) {
   }
 }
 
+// Passes shared with the helper thread give the same bits as the plain rules.
+TEST(FastEngineTest, SharedPassesMatchReference) {
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 120 : 20);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(SolveWith(model, SolveEngine::kFastTwoThreads),
+                    SolveWith(model, SolveEngine::kReference));
+    if (HasFailure()) return;
+  }
+  for (uint64_t seed : {424242u, 515151u}) {
+    const ModelStore dense = testing::FeasibleDenseLp(seed, 150, 160);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(SolveWith(dense, SolveEngine::kFastTwoThreads),
+                    SolveWith(dense, SolveEngine::kReference));
+  }
+}
+
+// An overflow in any column, on either thread, ends the solve as not solved.
+TEST(FastEngineTest, OverflowOnEitherThreadEndsNotSolved) {
+  for (SolveEngine engine : {SolveEngine::kFastTwoThreads, SolveEngine::kFastSingleThread,
+                             SolveEngine::kReference}) {
+    ModelStore model;
+    model.VarCount = 150;
+    model.ConsCount = 2;
+    AllocModel(model);
+    for (int32_t j = 0; j < model.VarCount; ++j) {
+      model.CostVec[j] = j == 0 ? 2.0 : 1.0;
+      model.VarSign[j] = std::string(kSignNonNeg);
+      model.CoefMatrix[j] = {1.0, j == 0 ? -1e308 : 1e308};
+    }
+    model.ConsType = {"<=", "<="};
+    model.RhsVec = {1.0, 1.0};
+    const SolveRun run = SolveWith(model, engine);
+    EXPECT_EQ(run.Message, SolveMessage::kNumericOverflow);
+    EXPECT_EQ(run.State.SolveState, kNotSolved);
+    EXPECT_EQ(run.State.ObjValue, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace tarnel

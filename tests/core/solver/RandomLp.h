@@ -6,19 +6,21 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/model/ModelStore.h"
 
 namespace tarnel::testing {
 
-inline ModelStore RandomLp(uint64_t seed, int32_t max_size) {
+// n and m fixed; n = 0 or m = 0 draws that count from 1..max_size.
+inline ModelStore RandomLpOfSize(uint64_t seed, int32_t n, int32_t m, int32_t max_size = 1) {
   std::mt19937_64 rng(seed);
   auto pick = [&rng](int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
   };
   ModelStore s;
-  s.VarCount = static_cast<int32_t>(pick(1, max_size));
-  s.ConsCount = static_cast<int32_t>(pick(1, max_size));
+  s.VarCount = n > 0 ? n : static_cast<int32_t>(pick(1, max_size));
+  s.ConsCount = m > 0 ? m : static_cast<int32_t>(pick(1, max_size));
   s.OptType = static_cast<int32_t>(pick(0, 1));
   AllocModel(s);
   const int64_t zero_share = pick(0, 80);  // percent of zero coefficients
@@ -39,6 +41,44 @@ inline ModelStore RandomLp(uint64_t seed, int32_t max_size) {
     const int64_t r = pick(0, 9);
     s.ConsType[i] = std::string(r < 6 ? kRelLessEqual : r < 8 ? kRelGreaterEqual : kRelEqual);
     s.RhsVec[i] = pick(0, 5) == 0 ? 0.0 : value(-10, 60);
+  }
+  return s;
+}
+
+inline ModelStore RandomLp(uint64_t seed, int32_t max_size) {
+  return RandomLpOfSize(seed, 0, 0, max_size);
+}
+
+// A dense, feasible and bounded model: positive coefficients, right-hand
+// sides built around a known point, a few ">=" and "=" rows so that both
+// phases run.
+inline ModelStore FeasibleDenseLp(uint64_t seed, int32_t n, int32_t m) {
+  std::mt19937_64 rng(seed);
+  auto pick = [&rng](int64_t lo, int64_t hi) {
+    return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+  };
+  ModelStore s;
+  s.VarCount = n;
+  s.ConsCount = m;
+  s.OptType = 0;
+  AllocModel(s);
+  std::vector<int64_t> point(static_cast<size_t>(n));
+  for (int32_t j = 0; j < n; ++j) {
+    point[j] = pick(0, 5);
+    s.CostVec[j] = static_cast<double>(pick(1, 100));
+    s.VarSign[j] = std::string(kSignNonNeg);
+  }
+  for (int32_t i = 0; i < m; ++i) {
+    int64_t at_point = 0;
+    for (int32_t j = 0; j < n; ++j) {
+      const int64_t a = pick(0, 9) == 0 ? 0 : pick(1, 100);
+      s.CoefMatrix[j][i] = static_cast<double>(a);
+      at_point += a * point[j];
+    }
+    const int64_t r = pick(0, 19);
+    s.ConsType[i] = std::string(r < 17 ? kRelLessEqual : r < 19 ? kRelGreaterEqual : kRelEqual);
+    const int64_t slack = r < 17 ? pick(0, 500) : r < 19 ? -pick(0, 500) : 0;
+    s.RhsVec[i] = static_cast<double>(at_point + slack);
   }
   return s;
 }
