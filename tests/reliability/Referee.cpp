@@ -1,0 +1,260 @@
+#include "Referee.h"
+
+#include <glpk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/solver/Solve.h"
+
+namespace tarnel::testing {
+namespace {
+
+constexpr long double kTolerance = 1e-9L;
+
+struct ProblemDeleter {
+  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
+};
+
+std::string_view ClassName(OutcomeClass c) {
+  switch (c) {
+    case OutcomeClass::kOptimum:
+      return "optimum";
+    case OutcomeClass::kUnbounded:
+      return "unbounded";
+    case OutcomeClass::kInfeasible:
+      return "infeasible";
+  }
+  return "?";
+}
+
+OutcomeClass ClassOfStatus(int status) {
+  switch (status) {
+    case GLP_OPT:
+      return OutcomeClass::kOptimum;
+    case GLP_UNBND:
+      return OutcomeClass::kUnbounded;
+    case GLP_NOFEAS:
+      return OutcomeClass::kInfeasible;
+    default:
+      throw std::runtime_error("GLPK ended with status " + std::to_string(status));
+  }
+}
+
+std::string Real(long double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Lg", value);
+  return buffer;
+}
+
+// Why an optimum we reported is not one, or empty when it is: every row and
+// sign of the original model within 1e-9, and the objective of Solution equal
+// to the reported value within 1e-9.
+std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
+                         long double reported) {
+  for (int32_t j = 0; j < model.VarCount; ++j) {
+    if (model.VarSign[j] == kSignNonNeg && x[j] < -1e-9) {
+      std::ostringstream why;
+      why << "x" << j + 1 << " = " << Real(x[j]) << " < 0";
+      return why.str();
+    }
+  }
+  for (int32_t i = 0; i < model.ConsCount; ++i) {
+    long double lhs = 0.0L;
+    long double size = 0.0L;
+    for (int32_t j = 0; j < model.VarCount; ++j) {
+      const long double term =
+          static_cast<long double>(model.CoefMatrix[j][i]) * static_cast<long double>(x[j]);
+      lhs += term;
+      size += std::fabs(term);
+    }
+    const long double rhs = model.RhsVec[i];
+    const long double tol = kTolerance * std::max({1.0L, std::fabs(rhs), size});
+    const std::string& rel = model.ConsType[i];
+    const bool fails = rel == kRelLessEqual      ? lhs - rhs > tol
+                       : rel == kRelGreaterEqual ? rhs - lhs > tol
+                                                 : std::fabs(lhs - rhs) > tol;
+    if (fails) {
+      std::ostringstream why;
+      why << "row " << i + 1 << ": " << Real(lhs) << " " << rel << " " << Real(rhs) << " fails";
+      return why.str();
+    }
+  }
+  long double objective = 0.0L;
+  long double size = 0.0L;
+  for (int32_t j = 0; j < model.VarCount; ++j) {
+    const long double term =
+        static_cast<long double>(model.CostVec[j]) * static_cast<long double>(x[j]);
+    objective += term;
+    size += std::fabs(term);
+  }
+  if (std::fabs(objective - reported) > kTolerance * std::max({1.0L, std::fabs(reported), size})) {
+    std::ostringstream why;
+    why << "Solution gives objective " << Real(objective) << ", reported " << Real(reported);
+    return why.str();
+  }
+  return {};
+}
+
+}  // namespace
+
+GlpkAnswer SolveWithGlpk(const ModelStore& model) {
+  glp_term_out(GLP_OFF);
+  const std::unique_ptr<glp_prob, ProblemDeleter> lp(glp_create_prob());
+  glp_prob* p = lp.get();
+  glp_set_obj_dir(p, model.OptType == 1 ? GLP_MIN : GLP_MAX);
+  glp_add_rows(p, model.ConsCount);
+  glp_add_cols(p, model.VarCount);
+  for (int32_t i = 0; i < model.ConsCount; ++i) {
+    const double b = model.RhsVec[i];
+    const std::string& rel = model.ConsType[i];
+    // The solver reads every relation that is neither ">=" nor "=" as "<=".
+    const int type = rel == kRelGreaterEqual ? GLP_LO : rel == kRelEqual ? GLP_FX : GLP_UP;
+    glp_set_row_bnds(p, i + 1, type, b, b);
+  }
+  std::vector<int> ia{0};
+  std::vector<int> ja{0};
+  std::vector<double> ar{0.0};
+  for (int32_t j = 0; j < model.VarCount; ++j) {
+    glp_set_obj_coef(p, j + 1, model.CostVec[j]);
+    glp_set_col_bnds(p, j + 1, model.VarSign[j] == kSignNonNeg ? GLP_LO : GLP_FR, 0.0, 0.0);
+    for (int32_t i = 0; i < model.ConsCount; ++i) {
+      if (model.CoefMatrix[j][i] == 0.0) continue;
+      ia.push_back(i + 1);
+      ja.push_back(j + 1);
+      ar.push_back(model.CoefMatrix[j][i]);
+    }
+  }
+  glp_load_matrix(p, static_cast<int>(ar.size() - 1), ia.data(), ja.data(), ar.data());
+
+  glp_smcp parm;
+  glp_init_smcp(&parm);
+  parm.msg_lev = GLP_MSG_OFF;
+  parm.presolve = GLP_OFF;
+  // The floating-point simplex gives a good starting basis; the exact one
+  // then settles the verdict in rational arithmetic.
+  if (glp_simplex(p, &parm) != 0) glp_std_basis(p);
+  if (glp_exact(p, &parm) != 0) throw std::runtime_error("glp_exact failed");
+  GlpkAnswer answer;
+  answer.Class = ClassOfStatus(glp_get_status(p));
+  answer.Objective = glp_get_obj_val(p);
+  return answer;
+}
+
+Judgement Judge(const ModelStore& model) {
+  Judgement judgement;
+  ModelStore store = model;
+  std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+  SolverState state;
+  const SolveMessage message = Solve(store, state);
+  if (message == SolveMessage::kSinglePoint) return judgement;
+
+  const GlpkAnswer reference = SolveWithGlpk(model);
+  judgement.Reference = reference.Class;
+  const long double ours =
+      state.IsMin ? -static_cast<long double>(state.ObjValue) : state.ObjValue;
+  std::ostringstream said;
+  said << "we: SolveState " << int{state.SolveState} << " objective " << Real(ours)
+       << "; GLPK: " << ClassName(reference.Class) << " objective " << Real(reference.Objective);
+  judgement.Detail = said.str();
+
+  if (state.SolveState == kNotSolved) {
+    judgement.Result = message == SolveMessage::kUnreliable ? Verdict::kRefused : Verdict::kStopped;
+    judgement.Detail += "; message " + std::string(SolveMessageText(message));
+    return judgement;
+  }
+  const OutcomeClass ours_class = state.SolveState == kUnbounded    ? OutcomeClass::kUnbounded
+                                  : state.SolveState == kInfeasible ? OutcomeClass::kInfeasible
+                                                                    : OutcomeClass::kOptimum;
+  if (ours_class != reference.Class) {
+    judgement.Result = Verdict::kWrongClass;
+    if (ours_class == OutcomeClass::kOptimum) {
+      // Tells a model that is infeasible only by a rounding-sized margin of
+      // its data from a plainly wrong optimum.
+      const std::string fault = OptimumFault(model, store.Solution, ours);
+      judgement.Detail += fault.empty() ? "; our Solution satisfies every row and sign within 1e-9"
+                                        : "; " + fault;
+    }
+    return judgement;
+  }
+  if (ours_class == OutcomeClass::kOptimum) {
+    const long double ref = reference.Objective;
+    if (std::fabs(ours - ref) > kTolerance * std::max(1.0L, std::fabs(ref))) {
+      judgement.Result = Verdict::kWrongValue;
+      judgement.Detail += "; objective differs";
+      return judgement;
+    }
+    const std::string fault = OptimumFault(model, store.Solution, ours);
+    if (!fault.empty()) {
+      judgement.Result = Verdict::kWrongValue;
+      judgement.Detail += "; " + fault;
+      return judgement;
+    }
+  }
+  judgement.Result = Verdict::kAgree;
+  return judgement;
+}
+
+void RefereeCounts::Add(const Judgement& judgement) {
+  if (judgement.Result == Verdict::kExcluded) {
+    ++Excluded;
+    return;
+  }
+  ++ByClass[static_cast<size_t>(judgement.Reference)][static_cast<size_t>(judgement.Result)];
+}
+
+int64_t RefereeCounts::Total(Verdict verdict) const {
+  if (verdict == Verdict::kExcluded) return Excluded;
+  int64_t total = 0;
+  for (const auto& row : ByClass) total += row[static_cast<size_t>(verdict)];
+  return total;
+}
+
+std::string FormatCounts(const RefereeCounts& counts) {
+  std::ostringstream out;
+  char line[160];
+  std::snprintf(line, sizeof line, "%-12s %10s %12s %12s %10s %10s\n", "GLPK class", "agree",
+                "wrong class", "wrong value", "refused", "stopped");
+  out << line;
+  for (int c = 0; c < kOutcomeClassCount; ++c) {
+    const auto& row = counts.ByClass[static_cast<size_t>(c)];
+    std::snprintf(line, sizeof line, "%-12s %10lld %12lld %12lld %10lld %10lld\n",
+                  std::string(ClassName(static_cast<OutcomeClass>(c))).c_str(),
+                  static_cast<long long>(row[0]), static_cast<long long>(row[1]),
+                  static_cast<long long>(row[2]), static_cast<long long>(row[3]),
+                  static_cast<long long>(row[4]));
+    out << line;
+  }
+  std::snprintf(line, sizeof line, "%-12s %10lld %12lld %12lld %10lld %10lld\n", "all",
+                static_cast<long long>(counts.Total(Verdict::kAgree)),
+                static_cast<long long>(counts.Total(Verdict::kWrongClass)),
+                static_cast<long long>(counts.Total(Verdict::kWrongValue)),
+                static_cast<long long>(counts.Total(Verdict::kRefused)),
+                static_cast<long long>(counts.Total(Verdict::kStopped)));
+  out << line;
+  out << "not compared (no more columns than rows): " << counts.Excluded << "\n";
+  return out.str();
+}
+
+std::string DescribeModel(const ModelStore& model) {
+  std::ostringstream out;
+  out << (model.OptType == 1 ? "Min" : "Max") << " n=" << model.VarCount
+      << " m=" << model.ConsCount << "\n  c:";
+  for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << Real(model.CostVec[j]);
+  out << "\n  signs:";
+  for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << model.VarSign[j];
+  for (int32_t i = 0; i < model.ConsCount; ++i) {
+    out << "\n  row " << i + 1 << ":";
+    for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << Real(model.CoefMatrix[j][i]);
+    out << ' ' << model.ConsType[i] << ' ' << Real(model.RhsVec[i]);
+  }
+  out << "\n";
+  return out.str();
+}
+
+}  // namespace tarnel::testing
