@@ -32,6 +32,10 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 }
 
 void CellEditDelegate::OnUserEdit(QWidget* editor) {
+  // A combo box that loses the focus re-selects the item matching its text
+  // and reports that as a pick, after the view has already closed (hidden)
+  // the editor: nothing was typed then.
+  if (!editor->isVisible()) return;
   emit commitData(editor);
   emit CellEdited(editor);
 }

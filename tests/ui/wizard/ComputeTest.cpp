@@ -1,0 +1,241 @@
+// Compute: change detection, the commit, the solve and its outcome, and the
+// ways out that commit nothing.
+#include <functional>
+#include <optional>
+
+#include "ModalWatch.h"
+#include "WizardFixture.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel::testing {
+namespace {
+
+// n = 2, m = 2.
+StoredModel SmallModel() {
+  return {0, {3, 5}, {">=0", "无约束"}, {{1, 2}, {3, 4}}, {"<=", "="}, {10, 20}};
+}
+
+struct ChangeCase {
+  const char* Name;
+  std::function<void(WizardTest&)> OnPage1;
+  std::function<void(WizardTest&)> OnPage2;
+  std::function<void(WizardTest&)> OnPage3;
+  bool Differs;
+};
+
+class ChangeDetectionTest : public WizardTest, public ::testing::WithParamInterface<ChangeCase> {
+ public:
+  using WizardTest::CB1;
+  using WizardTest::Edit2;
+  using WizardTest::TypeCell;
+  using WizardTest::TypeCost;
+  using WizardTest::TypeEdit;
+  using WizardTest::TypeSign;
+};
+
+auto Nothing = [](WizardTest&) {};
+
+TEST_P(ChangeDetectionTest, ComputeSetsModelChangedOnlyForADifference) {
+  const ChangeCase& c = GetParam();
+  PutModel(app_, SmallModel());
+  Open();
+  c.OnPage1(*this);
+  Press("Next");
+  c.OnPage2(*this);
+  Press("Next");
+  c.OnPage3(*this);
+  Press("Count");
+  EXPECT_TRUE(Prompts().isEmpty());
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_TRUE(app_.Flags.HaveModel);
+  EXPECT_EQ(app_.Flags.ModelChanged, c.Differs);
+  EXPECT_FALSE(Wizard().isVisible());
+}
+
+// The test class's helpers are protected; the cases reach them through it.
+ChangeDetectionTest& T(WizardTest& t) { return static_cast<ChangeDetectionTest&>(t); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ChangeDetectionTest,
+    ::testing::Values(
+        ChangeCase{"NothingChanged", Nothing, Nothing, Nothing, false},
+        ChangeCase{"CostWrittenDifferently", Nothing,
+                   [](WizardTest& t) {
+                     T(t).TypeCost(1, "3.0");
+                     T(t).TypeCost(2, " 5e0");
+                   },
+                   Nothing, false},
+        ChangeCase{"CostChanged", Nothing, [](WizardTest& t) { T(t).TypeCost(1, "2"); }, Nothing,
+                   true},
+        ChangeCase{"SignChanged", Nothing, [](WizardTest& t) { T(t).TypeSign(2, ">=0"); }, Nothing,
+                   true},
+        ChangeCase{"RhsWrittenDifferently", Nothing, Nothing,
+                   [](WizardTest& t) { T(t).TypeCell(4, 1, "1E1"); }, false},
+        ChangeCase{"RelationChanged", Nothing, Nothing,
+                   [](WizardTest& t) { T(t).TypeCell(3, 2, ">="); }, true},
+        ChangeCase{"CoefficientChanged", Nothing, Nothing,
+                   [](WizardTest& t) { T(t).TypeCell(2, 2, "4.000000000000001"); }, true},
+        ChangeCase{"DirectionChanged", [](WizardTest& t) { T(t).CB1()->setCurrentIndex(1); },
+                   Nothing, Nothing, true},
+        ChangeCase{"DirectionChangedAndBack",
+                   [](WizardTest& t) { T(t).CB1()->setCurrentIndex(0); }, Nothing, Nothing, false},
+        ChangeCase{"ConstraintCountChanged", [](WizardTest& t) { T(t).TypeEdit(T(t).Edit2(), "1"); },
+                   Nothing, Nothing, true}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(WizardTest, ComputeCommitsEveryEntry) {
+  Open();
+  FillPage1(QStringLiteral("3"), QStringLiteral("2"), 1);
+  TypeCost(1, QStringLiteral("-1"));
+  TypeCost(2, QStringLiteral("2"));
+  TypeCost(3, QStringLiteral("0.5"));
+  TypeSign(3, QStringLiteral("无约束"));
+  Press("Next");
+  TypeCell(1, 1, QStringLiteral("1"));
+  TypeCell(2, 1, QStringLiteral("1"));
+  TypeCell(5, 1, QStringLiteral("4"));
+  TypeCell(1, 2, QStringLiteral("1"));
+  TypeCell(3, 2, QStringLiteral("-1"));
+  TypeCell(4, 2, QStringLiteral("="));
+  TypeCell(5, 2, QStringLiteral("1.5"));
+  app_.Store.ColWidth = {7, 7, 7, 7};  // left from an earlier report
+  Press("Count");
+  EXPECT_TRUE(Prompts().isEmpty());
+  EXPECT_TRUE(app_.Flags.ModelChanged) << "a new model always differs";
+  const ModelStore& s = app_.Store;
+  EXPECT_EQ(s.VarCount, 3);
+  EXPECT_EQ(s.ConsCount, 2);
+  EXPECT_EQ(s.OptType, 1);
+  EXPECT_EQ(s.CostVec, (std::vector<double>{-1, 2, 0.5}));
+  EXPECT_EQ(s.VarSign, (std::vector<std::string>{">=0", ">=0", "无约束"}));
+  EXPECT_EQ(s.RhsVec, (std::vector<double>{4, 1.5}));
+  EXPECT_EQ(s.ConsType, (std::vector<std::string>{"<=", "="}));
+  EXPECT_EQ(s.CoefMatrix, (std::vector<std::vector<double>>{{1, 1}, {1, 0}, {0, -1}}));
+  EXPECT_EQ(s.ColWidth.size(), 3u) << "sized for the new model";
+  // Min -x1 + 2x2 + 0.5x3 with x1 + x2 <= 4, x1 - x3 = 1.5, x3 free.
+  EXPECT_EQ(app_.Solver.SolveState, kUniqueOptimum);
+  EXPECT_EQ(s.Solution, (std::vector<double>{4, 0, 2.5}));
+  EXPECT_EQ(app_.Solver.ObjValue, 2.75) << "of the maximisation form";
+  EXPECT_TRUE(app_.Solver.IsMin);
+}
+
+struct OutcomeCase {
+  const char* Name;
+  int Direction;
+  std::vector<const char*> Costs;
+  std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
+  uint8_t State;
+  std::optional<double> Objective;  // checked for the outcomes that have one
+  std::vector<double> Solution;  // empty: not checked (one of many optima)
+  const char* SimpleMessage;     // nullptr: none
+  const char* Prompt;            // nullptr: none
+};
+
+class OutcomeTest : public WizardTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+// From New to the outcome, everything typed into the wizard.
+TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
+  const OutcomeCase& c = GetParam();
+  const int n = static_cast<int>(c.Costs.size());
+  const int m = static_cast<int>(c.Rows.size());
+  app_.Flags.ModelChanged = false;
+  Open();
+  FillPage1(QString::number(n), QString::number(m), c.Direction);
+  for (int k = 1; k <= n; ++k) TypeCost(k, QString::fromUtf8(c.Costs[k - 1]));
+  Press("Next");
+  for (int r = 1; r <= m; ++r) {
+    for (int col = 1; col <= n + 2; ++col) TypeCell(col, r, QString::fromUtf8(c.Rows[r - 1][col - 1]));
+  }
+  Press("Count");
+  EXPECT_FALSE(Wizard().isVisible());
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_TRUE(app_.Flags.HaveModel);
+  EXPECT_TRUE(app_.Flags.ModelChanged);
+  EXPECT_EQ(app_.Store.VarCount, n);
+  EXPECT_EQ(app_.Store.ConsCount, m);
+  EXPECT_EQ(app_.Solver.SolveState, c.State);
+  if (c.Objective.has_value()) {
+    EXPECT_EQ(app_.Solver.ObjValue, *c.Objective);
+  }
+  if (!c.Solution.empty()) {
+    EXPECT_EQ(app_.Store.Solution, c.Solution);
+  }
+  const std::vector<DialogCall> simple = dialogs_.CallsOf(DialogKind::kSimpleMessage);
+  if (c.SimpleMessage == nullptr) {
+    EXPECT_TRUE(simple.empty());
+  } else {
+    ASSERT_EQ(simple.size(), 1u);
+    EXPECT_EQ(simple[0].Text, QString::fromUtf8(c.SimpleMessage));
+    EXPECT_EQ(simple[0].Owner, &Wizard());
+  }
+  const QStringList prompts = Prompts();
+  EXPECT_EQ(prompts, c.Prompt == nullptr ? QStringList() : QStringList{QString::fromUtf8(c.Prompt)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, OutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"UniqueOptimum", 0, {"3", "5"},
+                    {{"1", "0", "<=", "4"}, {"0", "2", "<=", "12"}, {"3", "2", "<=", "18"}},
+                    kUniqueOptimum, 36, {2, 6}, nullptr, nullptr},
+        OutcomeCase{"ManyOptima", 0, {"1", "1"}, {{"1", "1", "<=", "1"}, {"1", "0", "<=", "1"}},
+                    kManyOptima, 1, {}, nullptr, nullptr},
+        OutcomeCase{"Unbounded", 0, {"1", "1"}, {{"1", "-1", "<=", "1"}}, kUnbounded, {}, {},
+                    nullptr, nullptr},
+        OutcomeCase{"Infeasible", 0, {"1", "1"}, {{"1", "1", "<=", "1"}, {"1", "1", ">=", "2"}},
+                    kInfeasible, {}, {}, nullptr, nullptr},
+        // No more columns than rows (x1 = 1 needs no added column): the solve
+        // stops early with its own message, and the wizard closes as accepted.
+        OutcomeCase{"NotSolved", 1, {"1"}, {{"1", "=", "1"}}, kNotSolved, 0, {0},
+                    "可行域可能只含一个点", nullptr}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.Name); });
+
+// Every way out other than Compute leaves the store and the flags alone.
+class LeaveTest : public WizardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LeaveTest, NothingIsCommitted) {
+  PutModel(app_, SmallModel());
+  app_.Flags.ModelChanged = true;
+  const ModelStore before = app_.Store;
+  Open();
+  TypeEdit(Edit2(), QStringLiteral("3"));
+  Press("Next");
+  TypeCost(1, QStringLiteral("8"));
+  Press("Next");
+  TypeCell(1, 1, QStringLiteral("6"));  // the grid's editor has the focus
+  switch (GetParam()) {
+    case 0:
+      Press("Cancel");
+      break;
+    case 1:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      break;
+    default:
+      Wizard().close();  // the close box
+      break;
+  }
+  EXPECT_FALSE(Wizard().isVisible());
+  EXPECT_EQ(Wizard().result(), QDialog::Rejected);
+  EXPECT_FALSE(app_.Flags.WizardAccepted);
+  EXPECT_TRUE(app_.Flags.ModelChanged);
+  EXPECT_EQ(app_.Store, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, ::testing::Values(0, 1, 2));
+
+TEST_F(WizardTest, EscEndsTheModalRun) {
+  wizard_ = std::make_unique<TForm2>(app_, dialogs_);
+  ModalWatch watch([](QWidget* modal) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
+                    Qt::Key_Escape);
+  });
+  wizard_->exec();
+  EXPECT_TRUE(watch.Acted());
+  EXPECT_EQ(watch.Seen(), wizard_.get());
+  EXPECT_FALSE(app_.Flags.WizardAccepted);
+  // Without a model, creating the wizard reset the counts; nothing else changed.
+  EXPECT_EQ(app_.Store, ModelStore{});
+}
+
+}  // namespace
+}  // namespace tarnel::testing

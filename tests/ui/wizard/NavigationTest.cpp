@@ -1,0 +1,172 @@
+// Moving between the pages: what each page shows, and what a change of the
+// counts refills with default entries and what it keeps.
+#include "WizardFixture.h"
+
+namespace tarnel::testing {
+namespace {
+
+// n = 2, m = 2.
+StoredModel SmallModel() {
+  return {0, {3, 5}, {">=0", "无约束"}, {{1, 2}, {3, 4}}, {"<=", "="}, {10, 20}};
+}
+
+QStringList ListRows(ValueListEditor* list) {
+  QStringList rows;
+  for (int row = 1; row <= list->RowCount(); ++row) rows << list->Key(row) + "=" + list->Value(row);
+  return rows;
+}
+
+// Rows 0..RowCount-1 of the grid, cells joined by "|".
+QStringList GridRows(StringGrid* grid) {
+  QStringList rows;
+  for (int r = 0; r < grid->RowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid->ColCount(); ++c) cells << grid->Cell(c, r);
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
+TEST_F(WizardTest, NewModelPagesShowTheDefaults) {
+  Open();
+  Press("Next");
+  EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1"}));
+  EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0"}));
+  EXPECT_TRUE(Find<QPushButton>("Pre")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("Next")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("Count")->isEnabled());
+  EXPECT_TRUE(HasFocusIn(VL1()));
+  Press("Next");
+  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|0|0|<=|1",
+                                         "约束2|0|0|<=|1", "约束3|0|0|<=|1"}));
+  EXPECT_TRUE(Find<QPushButton>("Pre")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("Next")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("Count")->isEnabled());
+  EXPECT_TRUE(HasFocusIn(SG()));
+  EXPECT_TRUE(Prompts().isEmpty());
+}
+
+TEST_F(WizardTest, BackAndForthWithoutCountChangeKeepsEntries) {
+  PutModel(app_, SmallModel());
+  Open();
+  Press("Next");
+  TypeCost(1, QStringLiteral("7"));
+  Press("Next");
+  TypeCell(2, 1, QStringLiteral("9"));
+  Press("Pre");
+  EXPECT_EQ(Wizard().CurrentPage(), 2);
+  EXPECT_EQ(VL1()->Value(1), QStringLiteral("7"));
+  Press("Pre");
+  EXPECT_EQ(Wizard().CurrentPage(), 1);
+  EXPECT_TRUE(Edit1()->hasFocus());
+  Press("Next");
+  Press("Next");
+  EXPECT_EQ(VL1()->Value(1), QStringLiteral("7"));
+  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|1|9|<=|10",
+                                         "约束2|3|4|=|20"}));
+}
+
+TEST_F(WizardTest, NewModelIsRefilledOnEveryPassOverPageOne) {
+  Open();
+  Press("Next");
+  TypeCost(2, QStringLiteral("4"));
+  Press("Next");
+  TypeCell(1, 1, QStringLiteral("5"));
+  Press("Pre");
+  Press("Next");  // no count changed: the grid keeps its entry
+  EXPECT_EQ(SG()->Cell(1, 1), QStringLiteral("5"));
+  Press("Pre");
+  Press("Pre");
+  Press("Next");  // n still differs from the empty store's count
+  EXPECT_EQ(VL1()->Value(2), QStringLiteral("1"));
+  Press("Next");
+  EXPECT_EQ(SG()->Cell(1, 1), QStringLiteral("0"));
+}
+
+TEST_F(WizardTest, ChangedConstraintCountRefillsOnlyTheGrid) {
+  PutModel(app_, SmallModel());
+  Open();
+  TypeEdit(Edit2(), QStringLiteral("3"));
+  Press("Next");
+  EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=3", "C2=5"}));
+  EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=无约束"}));
+  Press("Next");
+  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|0|0|<=|1",
+                                         "约束2|0|0|<=|1", "约束3|0|0|<=|1"}))
+      << "the rows of the existing constraints are refilled too";
+}
+
+TEST_F(WizardTest, ChangedVariableCountRefillsListsAndGrid) {
+  PutModel(app_, SmallModel());
+  Open();
+  TypeEdit(Edit1(), QStringLiteral("3"));
+  Press("Next");
+  EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1", "C3=1"}));
+  EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0", "x3=>=0"}));
+  Press("Next");
+  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|x3|约束类型|价值向量", "约束1|0|0|0|<=|1",
+                                         "约束2|0|0|0|<=|1"}));
+}
+
+// n lowered, the lists refilled for it, then n set back to the stored count:
+// the flags are clear, but the lists are too short and are refilled; the grid
+// keeps the layout written for the other count, which Compute reports.
+TEST_F(WizardTest, CountSetBackToStoredValueRefillsShortLists) {
+  PutModel(app_, SmallModel());
+  Open();
+  TypeEdit(Edit1(), QStringLiteral("1"));
+  Press("Next");
+  ASSERT_EQ(VL1()->RowCount(), 1);
+  Press("Next");
+  EXPECT_EQ(SG()->Cell(2, 1), QStringLiteral("<="));
+  Press("Pre");
+  Press("Pre");
+  TypeEdit(Edit1(), QStringLiteral("2"));
+  Press("Next");
+  EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1"}));
+  EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0"}));
+  Press("Next");
+  EXPECT_EQ(SG()->Cell(2, 1), QStringLiteral("<=")) << "the grid is not refilled";
+  Press("Count");
+  EXPECT_EQ(Prompts(), QStringList{QStringLiteral("请输入一个实数")});
+  EXPECT_EQ(SG()->CurrentCol(), 2);
+  EXPECT_EQ(SG()->CurrentRow(), 1);
+}
+
+// n raised and set back: the lists keep the extra row, which nothing reads.
+TEST_F(WizardTest, ExtraListRowsAreIgnored) {
+  PutModel(app_, SmallModel());
+  Open();
+  TypeEdit(Edit1(), QStringLiteral("3"));
+  Press("Next");
+  TypeCost(3, QStringLiteral("not read"));
+  Press("Pre");
+  TypeEdit(Edit1(), QStringLiteral("2"));
+  Press("Next");
+  EXPECT_EQ(VL1()->RowCount(), 3);
+  TypeCost(1, QStringLiteral("3"));
+  TypeCost(2, QStringLiteral("5"));
+  TypeSign(2, QStringLiteral("无约束"));
+  Press("Next");
+  EXPECT_TRUE(Prompts().isEmpty());
+  Press("Count");
+  EXPECT_TRUE(Prompts().isEmpty());
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_EQ(app_.Store.CostVec, (std::vector<double>{3, 5}));
+  EXPECT_EQ(app_.Store.VarSign, (std::vector<std::string>{">=0", "无约束"}));
+  EXPECT_FALSE(app_.Flags.ModelChanged) << "same entries as the store";
+}
+
+TEST_F(WizardTest, PageOneShowsTheCountsLastAccepted) {
+  PutModel(app_, SmallModel());
+  Open();
+  TypeEdit(Edit1(), QStringLiteral("$A"));
+  CB1()->setCurrentIndex(1);
+  Press("Next");
+  Press("Pre");
+  EXPECT_EQ(Edit1()->text(), QStringLiteral("10"));
+  EXPECT_EQ(CB1()->currentIndex(), 1);
+}
+
+}  // namespace
+}  // namespace tarnel::testing
