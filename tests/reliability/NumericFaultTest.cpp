@@ -106,10 +106,11 @@ TEST(NumericFaultTest, StaleFlagsDoNotFailASolve) {
 }
 
 // Model files may carry infinities and NaNs (they are read as stored), and
-// the command-line program solves such files directly. Whatever the solve
-// makes of them, it must not crash and must not report a finite-looking
-// optimum built from them.
-TEST(NumericFaultTest, NonFiniteDataNeverGivesAnOptimumWithNonFiniteValues) {
+// the command-line program solves such files directly. No floating-point
+// fault need arise from them (INF / 1 is exact), yet every result would be
+// meaningless, e.g. a "unique optimum" of INF: the solve refuses them as out
+// of range, without a crash.
+TEST(NumericFaultTest, NonFiniteDataIsRefusedAsOutOfRange) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Lp> models = {
@@ -125,14 +126,12 @@ TEST(NumericFaultTest, NonFiniteDataNeverGivesAnOptimumWithNonFiniteValues) {
     for (const SolveEngine engine : {SolveEngine::kFast, SolveEngine::kReference}) {
       ModelStore store = StoreOf(models[k]);
       SolverState state;
-      const SolveMessage message = Solve(store, state, nullptr, engine);
-      if (state.SolveState == kUniqueOptimum || state.SolveState == kManyOptima) {
-        EXPECT_TRUE(std::isfinite(state.ObjValue)) << "model " << k;
-        for (const double x : store.Solution) EXPECT_TRUE(std::isfinite(x)) << "model " << k;
-      } else if (state.SolveState == kNotSolved) {
-        EXPECT_NE(message, SolveMessage::kNone) << "model " << k;
-        EXPECT_EQ(state.ObjValue, 0.0) << "model " << k;
-      }
+      state.ObjValue = 5.0;
+      EXPECT_EQ(Solve(store, state, nullptr, engine), SolveMessage::kNumericOverflow)
+          << "model " << k;
+      EXPECT_EQ(state.SolveState, kNotSolved) << "model " << k;
+      EXPECT_EQ(state.ObjValue, 0.0) << "model " << k;
+      for (const double x : store.Solution) EXPECT_EQ(x, 0.0) << "model " << k;
     }
   }
 }

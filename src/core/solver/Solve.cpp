@@ -101,9 +101,13 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   }
   BuildStandardForm(store, state);
 
-  // The fast passes skip work on zero factors, which is exact only for
-  // finite numbers; a model holding an infinity or a NaN takes the plain form.
-  if (!AllFinite(store)) engine = SolveEngine::kReference;
+  // An infinity or a NaN (a model file may hold them) gives no floating-point
+  // fault in the passes but makes any result meaningless, e.g. an "optimum"
+  // of INF: such data is out of range like an overflow.
+  if (!AllFinite(store)) {
+    EndNotSolved(state);
+    return SolveMessage::kNumericOverflow;
+  }
   SolveContext ctx{store, state, progress, engine};
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
