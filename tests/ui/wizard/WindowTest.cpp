@@ -1,0 +1,196 @@
+// The window itself: frame, size, font, controls with their names, captions
+// and positions, the tab order, the hint lines and the Cancel picture.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTextEdit>
+
+#include "WizardFixture.h"
+#include "ui/wizard/CancelGlyph.h"
+
+namespace tarnel::testing {
+namespace {
+
+struct Placement {
+  const char* Name;
+  const char* Parent;  // nullptr: the window
+  QRect Rect;
+};
+
+TEST_F(WizardTest, WindowIsAFixedDialogOfTheOuterSize) {
+  Open();
+  EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("编辑向导"));
+  EXPECT_EQ(Wizard().frameGeometry().size(), QSize(460, 430));
+  EXPECT_EQ(Wizard().minimumSize(), Wizard().maximumSize());
+  const Qt::WindowFlags flags = Wizard().windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(Wizard().font().pixelSize(), 12);
+}
+
+TEST_F(WizardTest, WindowIsCentredOverTheMainWindow) {
+  QWidget owner;
+  owner.setGeometry(100, 80, 800, 600);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  wizard_ = std::make_unique<TForm2>(app_, dialogs_, &owner);
+  wizard_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_.get()));
+  EXPECT_EQ(wizard_->frameGeometry().center(), owner.frameGeometry().center());
+  wizard_.reset();  // before its owner, which would delete it too
+}
+
+TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
+  Open();
+  const Placement placements[] = {
+      {"Memo", nullptr, {8, 6, 439, 85}},         {"Edit1", "GB1", {164, 52, 121, 20}},
+      {"Edit2", "GB1", {164, 97, 121, 20}},       {"CB1", "GB1", {164, 143, 121, 20}},
+      {"VL1", "GB2", {10, 18, 171, 223}},         {"Cancel", nullptr, {32, 368, 65, 23}},
+      {"Pre", nullptr, {190, 368, 65, 23}},       {"Next", nullptr, {270, 368, 65, 23}},
+      {"Count", nullptr, {357, 368, 65, 23}},     {"VL2", "GB4", {10, 18, 171, 223}},
+      {"SG", "GB5", {9, 16, 415, 219}},
+  };
+  for (const Placement& p : placements) {
+    QWidget* widget = Find<QWidget>(p.Name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), p.Rect) << p.Name;
+    const QString parent = p.Parent ? QString::fromLatin1(p.Parent) : QString();
+    EXPECT_EQ(widget->parentWidget() == &Wizard() ? QString() : widget->parentWidget()->objectName(),
+              parent)
+        << p.Name;
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label1", "决策变量个数:"}, {"Label2", "约束条件个数:"}, {"Label3", "最优解类型:"}};
+  for (const auto& [name, text] : labels) {
+    EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(text));
+  }
+  EXPECT_EQ(Find<QLabel>("Label1")->pos(), QPoint(72, 56));
+  EXPECT_EQ(Find<QLabel>("Label2")->pos(), QPoint(72, 102));
+  EXPECT_EQ(Find<QLabel>("Label3")->pos(), QPoint(72, 148));
+  const std::pair<const char*, const char*> groups[] = {
+      {"GB1", "优化规模及类型"}, {"GB2", "价值向量C"}, {"GB4", "决策变量约束"}, {"GB5", "约束条件"}};
+  for (const auto& [name, title] : groups) {
+    EXPECT_EQ(Find<QGroupBox>(name)->title(), QString::fromUtf8(title));
+  }
+  EXPECT_EQ(Find<QGroupBox>("GB1")->size(), QSize(433, 251));
+  EXPECT_EQ(Find<QGroupBox>("GB2")->size(), QSize(190, 251));
+  EXPECT_EQ(Find<QGroupBox>("GB4")->size(), QSize(190, 251));
+  EXPECT_EQ(Find<QGroupBox>("GB5")->size(), QSize(433, 251));
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Cancel", "取消"}, {"Pre", "上一步"}, {"Next", "下一步"}, {"Count", "计算"}};
+  for (const auto& [name, caption] : buttons) {
+    EXPECT_EQ(Find<QPushButton>(name)->text(), QString::fromUtf8(caption));
+  }
+  EXPECT_EQ(CB1()->count(), 2);
+  EXPECT_EQ(CB1()->itemText(0), QStringLiteral("Max"));
+  EXPECT_EQ(CB1()->itemText(1), QStringLiteral("Min"));
+  EXPECT_FALSE(CB1()->isEditable());
+  EXPECT_TRUE(Find<QTextEdit>("Memo")->isReadOnly());
+  EXPECT_EQ(VL1()->columnWidth(0), 71);
+  EXPECT_EQ(VL1()->columnWidth(1), 94);
+  EXPECT_EQ(VL2()->columnWidth(0), 69);
+  EXPECT_EQ(VL2()->columnWidth(1), 96);
+  EXPECT_EQ(SG()->verticalHeader()->defaultSectionSize(), 20);
+}
+
+TEST_F(WizardTest, EachPagePlacesItsGroupBoxesAndHints) {
+  Open();
+  auto* memo = Find<QTextEdit>("Memo");
+  auto visible = [this](const char* name) { return Find<QGroupBox>(name)->isVisible(); };
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("请在编辑框中输入相应的数值。\n"
+                                                "\"最优解类型\"表示目标函数的优化方向。"));
+  EXPECT_TRUE(visible("GB1"));
+  EXPECT_FALSE(visible("GB2") || visible("GB4") || visible("GB5"));
+  EXPECT_EQ(Find<QGroupBox>("GB1")->pos(), QPoint(10, 100));
+
+  Press("Next");
+  EXPECT_EQ(memo->toPlainText(),
+            QStringLiteral("请填写表格：\n \n\"价值向量\"表示目标函数中的系数向量。\n"
+                           "决策向量中各分量的约束存在两种情况：\">=0\"和\"无约束\"。"));
+  EXPECT_TRUE(visible("GB2") && visible("GB4"));
+  EXPECT_FALSE(visible("GB1") || visible("GB5"));
+  EXPECT_EQ(Find<QGroupBox>("GB2")->pos(), QPoint(22, 100));
+  EXPECT_EQ(Find<QGroupBox>("GB4")->pos(), QPoint(238, 100));
+
+  Press("Next");
+  EXPECT_EQ(memo->toPlainText(),
+            QStringLiteral("请填写表格：\n \n每个决策变量所在列的数值表示：在约束条件中该变量的系数。\n"
+                           "请在\"约束类型\"栏中填入以下三者之一：\"<=\"、\"=\"或\">=\"。\n"
+                           "\"价值向量\"表示约束条件的右端项。"));
+  EXPECT_TRUE(visible("GB5"));
+  EXPECT_FALSE(visible("GB1") || visible("GB2") || visible("GB4"));
+  EXPECT_EQ(Find<QGroupBox>("GB5")->pos(), QPoint(10, 100));
+}
+
+// The names of the controls the Tab key visits, from the focused one on.
+QStringList TabWalk(QWidget* window, int steps) {
+  QStringList names;
+  for (int i = 0; i < steps; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    // A cell editor or a combo box's edit line stands for its control.
+    while (focus != nullptr && focus != window &&
+           (focus->objectName().isEmpty() || focus->objectName().startsWith("qt_"))) {
+      focus = focus->parentWidget();
+    }
+    names << (focus ? focus->objectName() : QStringLiteral("?"));
+  }
+  return names;
+}
+
+TEST_F(WizardTest, TabVisitsTheControlsInTheirOrder) {
+  Open();
+  EXPECT_EQ(TabWalk(&Wizard(), 6),
+            (QStringList{"Edit2", "CB1", "Cancel", "Next", "Memo", "Edit1"}));
+  Press("Next");
+  Press("Next");
+  ASSERT_TRUE(HasFocusIn(SG()));
+  EXPECT_EQ(TabWalk(&Wizard(), 5), (QStringList{"Memo", "Cancel", "Pre", "Count", "SG"}));
+}
+
+TEST(CancelGlyphTest, RedCrossAndGreyOutline) {
+  const QImage enabled = CancelGlyph(true).toImage();
+  const QImage disabled = CancelGlyph(false).toImage();
+  ASSERT_EQ(enabled.size(), QSize(18, 18));
+  ASSERT_EQ(disabled.size(), QSize(18, 18));
+  const QColor centre = enabled.pixelColor(9, 9);
+  EXPECT_GT(centre.red(), 180);
+  EXPECT_LT(centre.green(), 60);
+  EXPECT_EQ(enabled.pixelColor(0, 9).alpha(), 0) << "transparent around the cross";
+  EXPECT_EQ(disabled.pixelColor(9, 9).alpha(), 0) << "only the outline when disabled";
+  int outline = 0;
+  for (int y = 0; y < 18; ++y) {
+    for (int x = 0; x < 18; ++x) {
+      const QColor c = disabled.pixelColor(x, y);
+      if (c.alpha() == 0) continue;
+      ++outline;
+      EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << "grey at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(outline, 20);
+}
+
+// The wizard's limits: 1000 variables and 1000 constraints on the defaults.
+TEST_F(WizardTest, ThousandByThousandModelOnTheDefaults) {
+  Open();
+  FillPage1(QStringLiteral("1000"), QStringLiteral("1000"));
+  EXPECT_EQ(VL1()->RowCount(), 1000);
+  Press("Next");
+  ASSERT_EQ(SG()->ColCount(), 1003);
+  ASSERT_EQ(SG()->RowCount(), 1001);
+  EXPECT_EQ(SG()->Cell(1000, 1000), QStringLiteral("0"));
+  EXPECT_EQ(SG()->Cell(1001, 1000), QStringLiteral("<="));
+  EXPECT_EQ(SG()->Cell(1002, 1000), QStringLiteral("1"));
+  EXPECT_EQ(SG()->Cell(1002, 0), QStringLiteral("价值向量"));
+  EXPECT_EQ(SG()->Cell(0, 1000), QStringLiteral("约束1000"));
+  Press("Count");
+  EXPECT_TRUE(Prompts().isEmpty());
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_EQ(app_.Store.CoefMatrix.size(), 1000u);
+  EXPECT_EQ(app_.Store.CoefMatrix[999].size(), 1000u);
+  EXPECT_EQ(app_.Solver.SolveState, kUnbounded);
+}
+
+}  // namespace
+}  // namespace tarnel::testing
