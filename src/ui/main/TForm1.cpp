@@ -110,7 +110,8 @@ void TForm1::CreateToolBar() {
     return button;
   };
 
-  NewItem_ = add_button("NewItem", ToolPicture::kNew, QStringLiteral("新建"), &TForm1::newItemClick);
+  NewItem_ =
+      add_button("NewItem", ToolPicture::kNew, QStringLiteral("新建"), &TForm1::newItemClick);
   Open_ = add_button("Open", ToolPicture::kOpen, QStringLiteral("打开"), &TForm1::openClick);
   Save_ = add_button("Save", ToolPicture::kSave, QStringLiteral("保存"), &TForm1::saveClick);
   Edit_ = add_button("Edit", ToolPicture::kEdit, QStringLiteral("编辑向导"), &TForm1::editClick);

@@ -24,7 +24,9 @@ QString FromFileSystemPath(const std::string& path) {
 }
 
 // The text after the last path separator.
-QString FileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FileNamePart(const QString& path) {
+  return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 }  // namespace
 
@@ -70,8 +72,8 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 bool TForm1::AskSaveChanges() {
   // The two sentences are separated by a line feed followed by a carriage
   // return, in that order.
-  const QString message =
-      ProjectPath + QStringLiteral(" 文件中的模型已经改动。") + QStringLiteral("\n\r想保存文件吗？");
+  const QString message = ProjectPath + QStringLiteral(" 文件中的模型已经改动。") +
+                          QStringLiteral("\n\r想保存文件吗？");
   switch (dialogs_.AskYesNoCancel(this, message)) {
     case SaveAnswer::kYes:
       // A cancelled save dialog lets the command go on (the user chose not

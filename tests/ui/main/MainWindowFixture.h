@@ -173,9 +173,7 @@ class MainWindowTest : public ::testing::Test {
 
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 
-  void Click(const char* button) {
-    QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton);
-  }
+  void Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
 
   // New at start with a Compute of the given model: an untitled, changed project.
   void MakeUntitledModel(const SampleModel& model) {

@@ -4,8 +4,8 @@
 #include <QElapsedTimer>
 #include <QTextDocument>
 
-#include "ModalWatch.h"
 #include "MainWindowFixture.h"
+#include "ModalWatch.h"
 #include "ui/wizard/TForm2.h"
 
 namespace tarnel::testing {
@@ -31,8 +31,8 @@ const WizardCase kWizardCases[] = {
     {"EditAfterOpenClosed", true, "N7", false, false, QStringLiteral("Tarnel-min.lpd")},
 };
 
-class WizardCommandTest : public MainWindowTest, public ::testing::WithParamInterface<WizardCase> {
-};
+class WizardCommandTest : public MainWindowTest,
+                          public ::testing::WithParamInterface<WizardCase> {};
 
 TEST_P(WizardCommandTest, ComputeRendersAndNewMakesTheProjectUntitled) {
   const WizardCase& c = GetParam();
@@ -175,8 +175,8 @@ struct BadFileCase {
 };
 
 const BadFileCase kBadFileCases[] = {
-    {"Missing", true},  {"Empty", true},        {"HeaderOnly", true},   {"OneByteShort", true},
-    {"ZeroVars", true}, {"TooManyVars", true},  {"NegativeCons", true}, {"Directory", true},
+    {"Missing", true},  {"Empty", true},         {"HeaderOnly", true},   {"OneByteShort", true},
+    {"ZeroVars", true}, {"TooManyVars", true},   {"NegativeCons", true}, {"Directory", true},
     {"Missing", false}, {"OneByteShort", false},
 };
 
@@ -247,7 +247,8 @@ TEST_F(MainWindowTest, LargestModelReportHasAllLines) {
   OpenThroughMenu(path);
   RecordProperty("open_and_render_ms", static_cast<int>(timer.elapsed()));
   EXPECT_EQ(Memo()->document()->blockCount(), 1003);
-  EXPECT_TRUE(MemoLines().constFirst().startsWith(QStringLiteral("数学模型：MaxZ= X1+2X2+3X3+4X4+5X5+X6")));
+  EXPECT_TRUE(
+      MemoLines().constFirst().startsWith(QStringLiteral("数学模型：MaxZ= X1+2X2+3X3+4X4+5X5+X6")));
   EXPECT_EQ(MemoLines().constLast(), QStringLiteral("此优化问题有唯一最优解：Opt(X)=(2，6") +
                                          QStringLiteral("，0").repeated(998) +
                                          QStringLiteral(")，MaxZ=36"));

@@ -122,12 +122,23 @@ const QString kExisting = QStringLiteral("old.lpd");
 // ".lpd" whose extended name exists gets its own question, and "No" goes
 // back to the dialog.
 const ReplaceCase kReplaceCases[] = {
-    {"ExtendedNameExistsReplace", QStringLiteral("old"), {true}, {},
-     {DialogKind::kConfirmReplace}, kExisting},
-    {"ExtendedNameExistsKeepThenCancel", QStringLiteral("old"), {false}, {std::nullopt},
-     {DialogKind::kConfirmReplace, DialogKind::kSave}, QString()},
-    {"ExtendedNameExistsKeepThenOtherName", QStringLiteral("old"), {false},
-     {QStringLiteral("new")}, {DialogKind::kConfirmReplace, DialogKind::kSave},
+    {"ExtendedNameExistsReplace",
+     QStringLiteral("old"),
+     {true},
+     {},
+     {DialogKind::kConfirmReplace},
+     kExisting},
+    {"ExtendedNameExistsKeepThenCancel",
+     QStringLiteral("old"),
+     {false},
+     {std::nullopt},
+     {DialogKind::kConfirmReplace, DialogKind::kSave},
+     QString()},
+    {"ExtendedNameExistsKeepThenOtherName",
+     QStringLiteral("old"),
+     {false},
+     {QStringLiteral("new")},
+     {DialogKind::kConfirmReplace, DialogKind::kSave},
      QStringLiteral("new.lpd")},
     {"TypedWithExtensionAskedByTheDialog", QStringLiteral("old.lpd"), {}, {}, {}, kExisting},
     {"ExtendedNameFree", QStringLiteral("fresh"), {}, {}, {}, QStringLiteral("fresh.lpd")},
@@ -181,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(Names, ReplaceTest, ::testing::ValuesIn(kReplaceCases),
                            return std::string(info.param.name);
                          });
 
-enum class FailureKind { kUntitledIntoMissingDirectory, kTitledDirectoryRemoved, kTargetIsDirectory };
+enum class FailureKind {
+  kUntitledIntoMissingDirectory,
+  kTitledDirectoryRemoved,
+  kTargetIsDirectory
+};
 
 struct WriteFailureCase {
   const char* name;
