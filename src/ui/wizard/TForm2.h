@@ -10,6 +10,9 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/solver/Solve.h"
 #include "ui/AppState.h"
@@ -76,7 +79,8 @@ class TForm2 : public QDialog {
   void VL2GetPickList(const QString& key, QStringList& values);
   void VL2Validate(int row, const QString& key, const QString& value);
   void Message(const char* text);
-  [[nodiscard]] bool IsNumber(const std::string& text) const;
+  [[nodiscard]] std::optional<double> ReadNumber(const std::string& text) const;
+  [[nodiscard]] double CheckedNumber(int32_t column, int32_t row) const;
 
   // Change detection, commit and Compute (TForm2Commit.cpp).
   bool ModelDiffers() const;
@@ -120,6 +124,11 @@ class TForm2 : public QDialog {
   QStringList HintPage1;
   QStringList HintPage2;
   QStringList HintPage3;
+
+  // The grid's numbers as the last successful CheckPage3 read them, column by
+  // column (coefficient columns 1..n, then the right-hand sides), so that
+  // Compute converts each of up to a million cells once, not three times.
+  std::vector<double> checked_numbers_;
 };
 
 }  // namespace tarnel

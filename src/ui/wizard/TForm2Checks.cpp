@@ -40,13 +40,18 @@ void TForm2::Message(const char* text) { dialogs_.Prompt(this, QString::fromUtf8
 // A decimal number the store can hold: besides the text's form, the value
 // must lie within the binary64 range, so that the comparison and the commit
 // after the checks can never overflow.
-bool TForm2::IsNumber(const std::string& text) const {
+std::optional<double> TForm2::ReadNumber(const std::string& text) const {
   try {
-    (void)TextToDouble(text, app_.Format);
-    return true;
+    return TextToDouble(text, app_.Format);
   } catch (const ConversionError&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+double TForm2::CheckedNumber(int32_t column, int32_t row) const {
+  const int32_t slot = column <= WizVarCount ? column - 1 : WizVarCount;
+  return checked_numbers_[static_cast<size_t>(slot) * static_cast<size_t>(WizConsCount) +
+                          static_cast<size_t>(row - 1)];
 }
 
 bool TForm2::CheckPage1() {
@@ -84,7 +89,7 @@ bool TForm2::CheckPage1() {
 
 bool TForm2::CheckPage2() {
   for (int32_t k = 1; k <= WizVarCount; ++k) {
-    if (!IsNumber(VL1->Value(k).toStdString())) {
+    if (!ReadNumber(VL1->Value(k).toStdString())) {
       Message(kNeedReal);
       VL1->SelectCell(1, k);
       VL1->FocusCurrentCell();
@@ -97,16 +102,20 @@ bool TForm2::CheckPage2() {
 bool TForm2::CheckPage3() {
   const int32_t n = WizVarCount;
   const int32_t m = WizConsCount;
+  checked_numbers_.clear();
+  checked_numbers_.reserve(static_cast<size_t>(n + 1) * static_cast<size_t>(m));
   // Column by column: the coefficient columns, then the right-hand sides.
   for (int32_t c = 1; c <= n + 2; ++c) {
     if (c == n + 1) continue;
     for (int32_t r = 1; r <= m; ++r) {
-      if (!IsNumber(SG->CellUtf8(c, r))) {
+      const std::optional<double> number = ReadNumber(SG->CellUtf8(c, r));
+      if (!number) {
         Message(kNeedReal);
         SG->SelectCell(c, r);
         SG->FocusCurrentCell();
         return false;
       }
+      checked_numbers_.push_back(*number);
     }
   }
   for (int32_t r = 1; r <= m; ++r) {

@@ -15,7 +15,8 @@ namespace tarnel {
 
 // Numbers compare as binary64 values ("1", "1.0" and "1e0" all equal a stored
 // 1); signs and relations compare as exact texts. Every text read here was
-// accepted by the checks, which also ensured it fits a binary64.
+// accepted by the checks, which also ensured it fits a binary64; the grid's
+// numbers are the ones CheckPage3 has just read.
 bool TForm2::ModelDiffers() const {
   const ModelStore& store = app_.Store;
   if (WizVarCount != store.VarCount || WizConsCount != store.ConsCount || OptTypeChanged) {
@@ -29,13 +30,13 @@ bool TForm2::ModelDiffers() const {
     if (VL2->Value(k).toStdString() != store.VarSign[k - 1]) return true;
   }
   for (int32_t r = 1; r <= m; ++r) {
-    if (TextToDouble(SG->CellUtf8(n + 2, r), format) != store.RhsVec[r - 1]) return true;
+    if (CheckedNumber(n + 2, r) != store.RhsVec[r - 1]) return true;
     if (SG->CellUtf8(n + 1, r) != store.ConsType[r - 1]) return true;
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
     for (int32_t r = 1; r <= m; ++r) {
-      if (TextToDouble(SG->CellUtf8(j, r), format) != column[r - 1]) return true;
+      if (CheckedNumber(j, r) != column[r - 1]) return true;
     }
   }
   return false;
@@ -58,12 +59,12 @@ void TForm2::CommitModel() {
     next.VarSign[k - 1] = VL2->Value(k).toStdString();
   }
   for (int32_t r = 1; r <= m; ++r) {
-    next.RhsVec[r - 1] = TextToDouble(SG->CellUtf8(n + 2, r), format);
+    next.RhsVec[r - 1] = CheckedNumber(n + 2, r);
     next.ConsType[r - 1] = SG->CellUtf8(n + 1, r);
   }
   for (int32_t j = 1; j <= n; ++j) {
     std::vector<double>& column = next.CoefMatrix[j - 1];
-    for (int32_t r = 1; r <= m; ++r) column[r - 1] = TextToDouble(SG->CellUtf8(j, r), format);
+    for (int32_t r = 1; r <= m; ++r) column[r - 1] = CheckedNumber(j, r);
   }
   std::fill(next.Solution.begin(), next.Solution.end(), 0.0);
   app_.Store = std::move(next);
