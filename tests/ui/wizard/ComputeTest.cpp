@@ -223,6 +223,19 @@ TEST_P(LeaveTest, NothingIsCommitted) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, ::testing::Values(0, 1, 2));
 
+TEST_F(WizardTest, EscInASignCellEndsTheRun) {
+  PutModel(app_, SmallModel());
+  const ModelStore before = app_.Store;
+  Open();
+  Press("Next");
+  TypeSign(1, QStringLiteral("无约束"));
+  ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Wizard().isVisible());
+  EXPECT_FALSE(app_.Flags.WizardAccepted);
+  EXPECT_EQ(app_.Store, before);
+}
+
 TEST_F(WizardTest, EscEndsTheModalRun) {
   wizard_ = std::make_unique<TForm2>(app_, dialogs_);
   ModalWatch watch([](QWidget* modal) {

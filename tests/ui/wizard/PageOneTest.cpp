@@ -68,6 +68,7 @@ TEST_F(WizardTest, BothCountsWrongReportsOnlyTheFirst) {
   TypeEdit(Edit2(), QStringLiteral("5000"));
   Press("Next");
   EXPECT_EQ(Prompts(), QStringList{QStringLiteral("请输入一个正整数")});
+  EXPECT_EQ(dialogs_.Calls.front().Owner, &Wizard()) << "the wizard owns its message boxes";
   EXPECT_TRUE(HasFocusIn(Edit1()));
   // Edit1 corrected: now Edit2 is read and reported.
   TypeEdit(Edit1(), QStringLiteral("2"));
