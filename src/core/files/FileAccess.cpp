@@ -106,6 +106,12 @@ size_t ExistingFile::Read(std::span<uint8_t> buffer) {
   return total;
 }
 
+int64_t ExistingFile::Size() const {
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
 bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
                          const ReplaceHooks& hooks) {
   const std::string target = ResolveTarget(path);

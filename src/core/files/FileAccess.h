@@ -28,6 +28,9 @@ class ExistingFile {
   // (less than buffer.size() only at the end of the file or on an error).
   [[nodiscard]] size_t Read(std::span<uint8_t> buffer);
 
+  // The file's length in bytes now, or -1 when it cannot be told.
+  [[nodiscard]] int64_t Size() const;
+
  private:
   explicit ExistingFile(int fd) : fd_(fd) {}
 

@@ -201,7 +201,10 @@ std::optional<std::vector<uint8_t>> ReadModelImage(const std::string& path) {
   const int32_t n = header.Int32();
   const int32_t m = header.Int32();
   if (!CountInRange(n) || !CountInRange(m)) return std::nullopt;
-  image.resize(static_cast<size_t>(ModelFileSize(n, m)));
+  // A short file with large counts is refused before 8 MB are set aside for it.
+  const int64_t needed = ModelFileSize(n, m);
+  if (file->Size() < needed) return std::nullopt;
+  image.resize(static_cast<size_t>(needed));
   const std::span<uint8_t> rest = std::span(image).subspan(kHeaderSize);
   if (file->Read(rest) != rest.size()) return std::nullopt;
   return image;
