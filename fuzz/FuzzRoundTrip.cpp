@@ -1,0 +1,89 @@
+// Write-read round trips: a store built from the input bytes (any counts
+// the reader accepts, any double bits including NaN payloads, any integers,
+// sign and relation strings of every kind), encoded and decoded, comes back
+// identical bit for bit, strings as the code table maps them.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "core/files/ModelFile.h"
+
+namespace {
+
+using tarnel::ModelStore;
+using tarnel::fuzz::ByteSource;
+using tarnel::fuzz::Check;
+
+const char* const kSigns[] = {">=0", "无约束", "", ">= 0", "<="};
+const char* const kRelations[] = {"<=", "=", ">=", "", "==", "=>", ">=0"};
+
+// The string the reader gives back for what the store held.
+std::string SignReadBack(const std::string& sign) { return sign == ">=0" ? ">=0" : "无约束"; }
+std::string RelationReadBack(const std::string& rel) {
+  return rel == ">=" || rel == "=" ? rel : "<=";
+}
+
+bool SameDoubles(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ByteSource in({data, size});
+  ModelStore s;
+  s.VarCount = 1 + in.Below(24);
+  s.ConsCount = 1 + in.Below(24);
+  s.OptType = in.Raw<int32_t>();
+  tarnel::AllocModel(s);
+  tarnel::SolveOutcome outcome;
+  outcome.IsMin = in.Byte() & 1;
+  outcome.AnyNonNeg = in.Byte() & 1;
+  outcome.AnyFree = in.Byte() & 1;
+  outcome.SolveState = in.Byte();
+  outcome.ObjValue = in.Raw<double>();
+  for (int32_t j = 0; j < s.VarCount; ++j) {
+    s.CostVec[j] = in.Raw<double>();
+    s.Solution[j] = in.Raw<double>();
+    s.ColWidth[j] = in.Raw<int32_t>();
+    s.VarSign[j] = kSigns[in.Below(5)];
+    for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = in.Raw<double>();
+  }
+  for (int32_t i = 0; i < s.ConsCount; ++i) {
+    s.RhsVec[i] = in.Raw<double>();
+    s.ConsType[i] = kRelations[in.Below(7)];
+  }
+
+  const std::vector<uint8_t> image = tarnel::EncodeModel(s, outcome);
+  Check(static_cast<int64_t>(image.size()) == tarnel::ModelFileSize(s.VarCount, s.ConsCount),
+        "image length");
+  ModelStore back;
+  tarnel::SolveOutcome back_outcome;
+  Check(tarnel::DecodeModel(image, back, back_outcome), "a written image does not read");
+
+  Check(back.VarCount == s.VarCount && back.ConsCount == s.ConsCount && back.OptType == s.OptType,
+        "header integers");
+  Check(back_outcome.IsMin == outcome.IsMin && back_outcome.AnyNonNeg == outcome.AnyNonNeg &&
+            back_outcome.AnyFree == outcome.AnyFree && back_outcome.SolveState == outcome.SolveState,
+        "flag bytes");
+  Check(std::memcmp(&back_outcome.ObjValue, &outcome.ObjValue, sizeof(double)) == 0, "ObjValue bits");
+  Check(SameDoubles(back.CostVec, s.CostVec) && SameDoubles(back.RhsVec, s.RhsVec) &&
+            SameDoubles(back.Solution, s.Solution),
+        "vector bits");
+  Check(back.CoefMatrix.size() == s.CoefMatrix.size(), "coefficient columns");
+  for (size_t j = 0; j < s.CoefMatrix.size(); ++j) {
+    Check(SameDoubles(back.CoefMatrix[j], s.CoefMatrix[j]), "coefficient bits");
+  }
+  Check(back.ColWidth == s.ColWidth, "column widths");
+  for (int32_t j = 0; j < s.VarCount; ++j) {
+    Check(back.VarSign[j] == SignReadBack(s.VarSign[j]), "sign strings");
+  }
+  for (int32_t i = 0; i < s.ConsCount; ++i) {
+    Check(back.ConsType[i] == RelationReadBack(s.ConsType[i]), "relation strings");
+  }
+  // And the image of what was read is the image that was written.
+  Check(tarnel::EncodeModel(back, back_outcome) == image, "second image differs");
+  return 0;
+}
