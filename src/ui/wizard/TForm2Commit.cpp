@@ -7,6 +7,7 @@
 #include "core/text/NumberText.h"
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/controls/ValueListEditor.h"
+#include "ui/wizard/SolveRunner.h"
 #include "ui/wizard/TForm2.h"
 
 #include <QComboBox>
@@ -70,7 +71,10 @@ void TForm2::CommitModel() {
   app_.Store = std::move(next);
 }
 
-SolveMessage TForm2::RunSolve() { return Solve(app_.Store, app_.Solver); }
+// A long solve runs on a worker thread with a progress dialog that can stop it.
+SolveMessage TForm2::RunSolve() {
+  return RunSolveWithProgress(app_.Store, app_.Solver, this, app_.Format);
+}
 
 void TForm2::ShowSolveMessage(SolveMessage message) {
   const std::string_view text = SolveMessageText(message);
@@ -85,11 +89,23 @@ void TForm2::ShowSolveMessage(SolveMessage message) {
 
 void TForm2::CountClick() {
   if (!CheckPage3()) return;
+  // Everything Compute may change, so that a solve the user stops leaves no
+  // trace: as if Compute had not been pressed.
+  const ModelStore saved_store = app_.Store;
+  const SolveOutcome saved_outcome = OutcomeOf(app_.Solver);
+  const ProjectFlags saved_flags = app_.Flags;
   if (ModelDiffers()) app_.Flags.ModelChanged = true;
   CommitModel();
+  const SolveMessage message = RunSolve();
+  if (message == SolveMessage::kCancelled) {
+    app_.Store = saved_store;
+    SetOutcome(app_.Solver, saved_outcome);
+    app_.Flags = saved_flags;
+    return;
+  }
   // A solve that stops without an outcome has said why; the model is in the
   // store all the same, and the wizard closes as accepted.
-  ShowSolveMessage(RunSolve());
+  ShowSolveMessage(message);
   app_.Flags.HaveModel = true;
   app_.Flags.WizardAccepted = true;
   // Same modal result as Cancel: the main window looks only at WizardAccepted.

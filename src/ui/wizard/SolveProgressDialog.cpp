@@ -1,0 +1,88 @@
+#include "ui/wizard/SolveProgressDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tarnel {
+namespace {
+
+QString PhaseText(int32_t phase) {
+  switch (phase) {
+    case 1:
+      return QStringLiteral("第一阶段：寻找初始可行解");
+    case 2:
+      return QStringLiteral("第二阶段：寻找最优解");
+    default:
+      return QStringLiteral("单纯形法迭代中");
+  }
+}
+
+}  // namespace
+
+SolveProgressDialog::SolveProgressDialog(SolveProgress& progress,
+                                         const std::atomic<bool>& finished, bool is_min,
+                                         const NumberFormat& format, QWidget* owner)
+    : QDialog(owner), progress_(progress), finished_(finished), is_min_(is_min), format_(format) {
+  setObjectName(QStringLiteral("SolveProgress"));
+  setWindowTitle(QStringLiteral("正在求解"));
+  setModal(true);
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  phase_ = new QLabel(this);
+  phase_->setObjectName(QStringLiteral("Phase"));
+  pivots_ = new QLabel(this);
+  pivots_->setObjectName(QStringLiteral("Pivots"));
+  objective_ = new QLabel(this);
+  objective_->setObjectName(QStringLiteral("Objective"));
+  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_->setObjectName(QStringLiteral("CancelSolve"));
+  connect(cancel_, &QPushButton::clicked, this, &SolveProgressDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(phase_);
+  layout->addWidget(pivots_);
+  layout->addWidget(objective_);
+  layout->addLayout(buttons);
+  setMinimumWidth(300);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(100);
+  connect(timer_, &QTimer::timeout, this, &SolveProgressDialog::Refresh);
+  timer_->start();
+  UpdateLabels();
+}
+
+void SolveProgressDialog::Refresh() {
+  // Runs only inside exec(), so closing here always ends the modal run.
+  if (finished_.load(std::memory_order_acquire)) {
+    timer_->stop();
+    accept();
+    return;
+  }
+  if (cancel_->isEnabled()) UpdateLabels();
+}
+
+void SolveProgressDialog::UpdateLabels() {
+  phase_->setText(PhaseText(progress_.Phase.load(std::memory_order_relaxed)));
+  pivots_->setText(QStringLiteral("已完成迭代：%1 次")
+                       .arg(progress_.Pivots.load(std::memory_order_relaxed)));
+  // The solver works on the maximised form; a minimum is shown as such.
+  const double objective = progress_.Objective.load(std::memory_order_relaxed);
+  const std::string text = NumberToText(is_min_ ? -objective : objective, format_);
+  objective_->setText(QStringLiteral("当前目标函数值：") + QString::fromStdString(text));
+}
+
+void SolveProgressDialog::reject() {
+  // The dialog stays until the solve has really stopped; the timer closes it.
+  progress_.CancelRequested.store(true, std::memory_order_relaxed);
+  cancel_->setEnabled(false);
+  phase_->setText(QStringLiteral("正在停止求解…"));
+}
+
+}  // namespace tarnel

@@ -1,0 +1,44 @@
+// The modal window shown while a long solve runs: what phase it is in, how
+// many pivots it has made and the objective of its current basis, refreshed
+// ten times a second, with a Cancel button.
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+
+#include "core/solver/Solve.h"
+#include "core/text/NumberText.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace tarnel {
+
+class SolveProgressDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Closes itself once finished becomes true. Cancel asks the solve to stop
+  // and waits for it.
+  SolveProgressDialog(SolveProgress& progress, const std::atomic<bool>& finished, bool is_min,
+                      const NumberFormat& format, QWidget* owner);
+
+  void reject() override;  // Cancel, Esc and the close box
+
+ private:
+  void Refresh();
+  void UpdateLabels();
+
+  SolveProgress& progress_;
+  const std::atomic<bool>& finished_;
+  bool is_min_;
+  NumberFormat format_;
+  QLabel* phase_ = nullptr;
+  QLabel* pivots_ = nullptr;
+  QLabel* objective_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QTimer* timer_ = nullptr;
+};
+
+}  // namespace tarnel
