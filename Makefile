@@ -4,7 +4,20 @@ BUILD_TYPE ?= Release
 TARNEL_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test bench clean
+# Reliability: the sanitizer build, the fuzzers and the GLPK referee.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 5
+N ?= 1000
+FIRST_SEED ?= 0
+SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all setup configure build run test bench clean test-sanitize fuzz referee
 
 all: build
 
@@ -22,6 +35,28 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite (core, cli, GUI tests) built by gcc with AddressSanitizer
+# and UndefinedBehaviorSanitizer, then a short run of every fuzzer.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_WERROR=$(TARNEL_WERROR) \
+	  -DCMAKE_CXX_COMPILER=g++ "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" > /dev/null
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+# Every libFuzzer target for FUZZ_SECONDS, starting from its seed corpus.
+fuzz: setup
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTARNEL_FUZZ=ON -DTARNEL_BUILD_UI=OFF > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_read_model fuzz_text_to_number \
+	  fuzz_text_to_integer fuzz_round_trip
+	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# N seeded models solved by us and by GLPK; prints the counts by outcome class.
+referee: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
+	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
 
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench

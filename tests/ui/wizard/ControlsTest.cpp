@@ -137,10 +137,12 @@ class ListWindow {
     window_.resize(200, 300);
     window_.show();
   }
+  // Declared first so it outlives the window: closing the window leaves the
+  // cell, which validates into it.
+  QStringList validated_;
   QWidget window_;
   ValueListEditor* list_;
   QLineEdit* other_;
-  QStringList validated_;
 };
 
 TEST(ValueListEditorTest, PickListGivesAnEditableDropDown) {
