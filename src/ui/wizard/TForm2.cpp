@@ -39,6 +39,13 @@ TForm2::TForm2(AppState& app, Dialogs& dialogs, QWidget* parent)
   FormCreate();
 }
 
+TForm2::~TForm2() {
+  // The dialog's own destructor still hides the window, and a sign cell left
+  // that way validates: it must not call back into this half-destroyed window.
+  VL2->Validate = nullptr;
+  VL2->GetPickList = nullptr;
+}
+
 void TForm2::FormCreate() {
   app_.Flags.WizardAccepted = false;
   FitOuterSize();

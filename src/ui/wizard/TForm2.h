@@ -41,6 +41,7 @@ class TForm2 : public QDialog {
   // Creating the window clears WizardAccepted and fills the controls from
   // the model store when a model exists.
   TForm2(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm2() override;
 
   [[nodiscard]] int CurrentPage() const { return Page; }
 
