@@ -138,9 +138,18 @@ GlpkAnswer SolveWithGlpk(const ModelStore& model) {
   parm.presolve = GLP_OFF;
   // The floating-point simplex gives a good starting basis; the exact one
   // then settles the verdict in rational arithmetic.
-  if (glp_simplex(p, &parm) != 0) glp_std_basis(p);
-  if (glp_exact(p, &parm) != 0) throw std::runtime_error("glp_exact failed");
+  const bool floating_solved = glp_simplex(p, &parm) == 0;
+  if (!floating_solved) glp_std_basis(p);
   GlpkAnswer answer;
+  answer.Class = floating_solved ? ClassOfStatus(glp_get_status(p)) : OutcomeClass::kOptimum;
+  answer.Objective = glp_get_obj_val(p);
+  parm.tm_lim = kExactSeconds * 1000;
+  const int exact = glp_exact(p, &parm);
+  if (exact == GLP_ETMLIM && floating_solved) {
+    answer.Exact = false;
+    return answer;
+  }
+  if (exact != 0) throw std::runtime_error("glp_exact failed");
   answer.Class = ClassOfStatus(glp_get_status(p));
   answer.Objective = glp_get_obj_val(p);
   return answer;
@@ -156,11 +165,13 @@ Judgement Judge(const ModelStore& model) {
 
   const GlpkAnswer reference = SolveWithGlpk(model);
   judgement.Reference = reference.Class;
+  judgement.ExactReference = reference.Exact;
   const long double ours =
       state.IsMin ? -static_cast<long double>(state.ObjValue) : state.ObjValue;
   std::ostringstream said;
   said << "we: SolveState " << int{state.SolveState} << " objective " << Real(ours)
-       << "; GLPK: " << ClassName(reference.Class) << " objective " << Real(reference.Objective);
+       << "; GLPK" << (reference.Exact ? "" : " (floating-point only)") << ": "
+       << ClassName(reference.Class) << " objective " << Real(reference.Objective);
   judgement.Detail = said.str();
 
   if (state.SolveState == kNotSolved) {
@@ -184,15 +195,12 @@ Judgement Judge(const ModelStore& model) {
   }
   if (ours_class == OutcomeClass::kOptimum) {
     const long double ref = reference.Objective;
-    if (std::fabs(ours - ref) > kTolerance * std::max(1.0L, std::fabs(ref))) {
-      judgement.Result = Verdict::kWrongValue;
-      judgement.Detail += "; objective differs";
-      return judgement;
-    }
+    const bool value_differs = std::fabs(ours - ref) > kTolerance * std::max(1.0L, std::fabs(ref));
     const std::string fault = OptimumFault(model, store.Solution, ours);
-    if (!fault.empty()) {
+    if (value_differs || !fault.empty()) {
       judgement.Result = Verdict::kWrongValue;
-      judgement.Detail += "; " + fault;
+      if (value_differs) judgement.Detail += "; objective differs";
+      if (!fault.empty()) judgement.Detail += "; " + fault;
       return judgement;
     }
   }
@@ -205,6 +213,7 @@ void RefereeCounts::Add(const Judgement& judgement) {
     ++Excluded;
     return;
   }
+  if (!judgement.ExactReference) ++FloatingReference;
   ++ByClass[static_cast<size_t>(judgement.Reference)][static_cast<size_t>(judgement.Result)];
 }
 
@@ -238,6 +247,10 @@ std::string FormatCounts(const RefereeCounts& counts) {
                 static_cast<long long>(counts.Total(Verdict::kStopped)));
   out << line;
   out << "not compared (no more columns than rows): " << counts.Excluded << "\n";
+  if (counts.FloatingReference > 0) {
+    out << "compared with GLPK's floating-point simplex only (exact one out of time): "
+        << counts.FloatingReference << "\n";
+  }
   return out.str();
 }
 

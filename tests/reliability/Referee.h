@@ -29,16 +29,21 @@ inline constexpr int kComparedVerdictCount = 5;  // all but kExcluded
 struct GlpkAnswer {
   OutcomeClass Class = OutcomeClass::kInfeasible;
   double Objective = 0.0;  // as the model states it: the minimum of a Min model
+  bool Exact = true;       // false: the exact simplex ran out of time (see below)
 };
 
 // Solves the model (as it stands in the store) with GLPK: the primal simplex
-// without presolve, then the exact simplex from its basis. Throws
+// without presolve, then the exact simplex from its basis. The rational
+// numbers of the exact simplex can grow huge on fractional data; after
+// kExactSeconds the floating-point answer stands instead. Throws
 // std::runtime_error when GLPK cannot give an answer.
+inline constexpr int kExactSeconds = 5;
 [[nodiscard]] GlpkAnswer SolveWithGlpk(const ModelStore& model);
 
 struct Judgement {
   Verdict Result = Verdict::kExcluded;
   OutcomeClass Reference = OutcomeClass::kOptimum;  // GLPK's class (not set when excluded)
+  bool ExactReference = true;                       // GLPK's exact simplex decided it
   std::string Detail;                               // what we said and what GLPK said
 };
 
@@ -49,6 +54,7 @@ struct RefereeCounts {
   // [GLPK's class][verdict], kExcluded left out.
   std::array<std::array<int64_t, kComparedVerdictCount>, kOutcomeClassCount> ByClass{};
   int64_t Excluded = 0;
+  int64_t FloatingReference = 0;  // compared with GLPK's floating-point answer only
 
   void Add(const Judgement& judgement);
   [[nodiscard]] int64_t Total(Verdict verdict) const;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     if (wrong) {
       std::cout << "seed " << seed << " (" << FamilyName(FamilyOfSeed(seed))
                 << "): " << judgement.Detail << "\n"
-                << DescribeModel(model);
+                << DescribeModel(model) << std::flush;
     }
   }
   std::cout << count << " models from seed " << first << "\n" << FormatCounts(counts);
