@@ -58,8 +58,11 @@ referee: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
 
+# Solver timings on the LP families (with glpsol and clp when installed),
+# then the desktop program's timings on a 1000 x 1000 model, offscreen.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 
 clean:
 	rm -rf $(BUILD_DIR)
