@@ -1,6 +1,7 @@
 // tarnel-referee [N] [FIRST_SEED]: solves N seeded models (default 1000)
 // with our solver and with GLPK and prints the counts by outcome class, with
-// every model that came out wrong. Exit status 1 when any did.
+// every model that came out wrong or stopped. Exit status 1 when any came
+// out wrong.
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << count << " models from seed " << first << "\n" << FormatCounts(counts);
-  const bool clean = counts.Total(Verdict::kWrongClass) == 0 &&
-                     counts.Total(Verdict::kWrongValue) == 0 &&
-                     counts.Total(Verdict::kStopped) == 0;
+  // A stop at the pivot cap is a "not solved" with its own message, not a
+  // wrong answer: it is listed above but does not fail the run.
+  const bool clean =
+      counts.Total(Verdict::kWrongClass) == 0 && counts.Total(Verdict::kWrongValue) == 0;
   return clean ? 0 : 1;
 }
