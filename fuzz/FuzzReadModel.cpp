@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int64_t n = store.VarCount;
     const int64_t m = store.ConsCount;
     Check(n >= 1 && n <= 1000 && m >= 1 && m <= 1000, "counts outside 1..1000 were read");
-    Check(store.CostVec.size() == static_cast<size_t>(n) && store.RhsVec.size() == static_cast<size_t>(m),
+    Check(store.CostVec.size() == static_cast<size_t>(n) &&
+              store.RhsVec.size() == static_cast<size_t>(m),
           "arrays not sized by the counts");
     Check(tarnel::EncodeModel(store, outcome) == WrittenForm(bytes, n, m),
           "re-encoding differs from the bytes read");

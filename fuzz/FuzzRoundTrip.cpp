@@ -66,9 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(back.VarCount == s.VarCount && back.ConsCount == s.ConsCount && back.OptType == s.OptType,
         "header integers");
   Check(back_outcome.IsMin == outcome.IsMin && back_outcome.AnyNonNeg == outcome.AnyNonNeg &&
-            back_outcome.AnyFree == outcome.AnyFree && back_outcome.SolveState == outcome.SolveState,
+            back_outcome.AnyFree == outcome.AnyFree &&
+            back_outcome.SolveState == outcome.SolveState,
         "flag bytes");
-  Check(std::memcmp(&back_outcome.ObjValue, &outcome.ObjValue, sizeof(double)) == 0, "ObjValue bits");
+  Check(std::memcmp(&back_outcome.ObjValue, &outcome.ObjValue, sizeof(double)) == 0,
+        "ObjValue bits");
   Check(SameDoubles(back.CostVec, s.CostVec) && SameDoubles(back.RhsVec, s.RhsVec) &&
             SameDoubles(back.Solution, s.Solution),
         "vector bits");

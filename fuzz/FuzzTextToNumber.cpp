@@ -82,7 +82,8 @@ void CheckReader(std::string_view text, const NumberFormat& format) {
   }
   Check(std::fetestexcept(FE_ALL_EXCEPT) == 0, "TextToDouble left floating-point flags");
   Check(double_ok == fits, "TextToDouble range decision");
-  if (double_ok) Check(std::bit_cast<uint64_t>(d) == std::bit_cast<uint64_t>(+rounded), "TextToDouble value");
+  if (double_ok)
+    Check(std::bit_cast<uint64_t>(d) == std::bit_cast<uint64_t>(+rounded), "TextToDouble value");
 }
 
 // Every finite double written by NumberToText reads back within half a unit
@@ -110,8 +111,9 @@ void CheckWriteAndReadBack(double x, const NumberFormat& format) {
     Check(false, "NumberToText wrote a text TextToNumber rejects");
   }
   const long double error = std::fabs(back - static_cast<long double>(x));
-  const long double limit = std::fmax(5.0051e-15L * std::fabs(static_cast<long double>(x)),
-                                      static_cast<long double>(std::numeric_limits<double>::denorm_min()));
+  const long double limit =
+      std::fmax(5.0051e-15L * std::fabs(static_cast<long double>(x)),
+                static_cast<long double>(std::numeric_limits<double>::denorm_min()));
   Check(error <= limit, "NumberToText text does not read back within 15 digits");
 }
 

@@ -175,7 +175,8 @@ inline std::optional<int32_t> AcceptInteger(std::string_view text) {
     case State::kZero:
     case State::kDecimal: {
       if (decimal > (negative ? 2147483648ULL : 2147483647ULL)) return std::nullopt;
-      const int64_t value = negative ? -static_cast<int64_t>(decimal) : static_cast<int64_t>(decimal);
+      const int64_t value =
+          negative ? -static_cast<int64_t>(decimal) : static_cast<int64_t>(decimal);
       return static_cast<int32_t>(value);
     }
     case State::kHex: {

@@ -257,10 +257,14 @@ TEST_F(DamagedFileIoTest, ThingsThatAreNotFilesFail) {
   ASSERT_EQ(mkfifo((dir_ / "pipe.lpd").c_str(), 0600), 0);
   fs::create_symlink("nowhere.lpd", dir_ / "dangling.lpd");
   fs::create_symlink("folder.lpd", dir_ / "to-folder.lpd");
-  const std::vector<std::string> paths = {
-      (dir_ / "folder.lpd").string(), (dir_ / "pipe.lpd").string(),
-      (dir_ / "dangling.lpd").string(), (dir_ / "to-folder.lpd").string(),
-      (dir_ / "missing.lpd").string(), "", "/dev/null", "/proc/self/status"};
+  const std::vector<std::string> paths = {(dir_ / "folder.lpd").string(),
+                                          (dir_ / "pipe.lpd").string(),
+                                          (dir_ / "dangling.lpd").string(),
+                                          (dir_ / "to-folder.lpd").string(),
+                                          (dir_ / "missing.lpd").string(),
+                                          "",
+                                          "/dev/null",
+                                          "/proc/self/status"};
   for (const std::string& path : paths) {
     const Loaded previous = PreviousModel();
     ModelStore store = previous.Store;

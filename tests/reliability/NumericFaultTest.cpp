@@ -82,7 +82,8 @@ TEST_P(OverflowTest, EndsNotSolvedWithTheMessageAndTheNextSolveWorks) {
 
     // The same state object solves an ordinary model afterwards: Max 2x1 +
     // 3x2 with x1 + x2 <= 4 and x1 + 2x2 <= 6 has its optimum 10 at (2, 2).
-    ModelStore normal = StoreOf({0, {2.0, 3.0}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
+    ModelStore normal =
+        StoreOf({0, {2.0, 3.0}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
     EXPECT_EQ(Solve(normal, state, nullptr, engine), SolveMessage::kNone);
     EXPECT_EQ(state.SolveState, kUniqueOptimum);
     EXPECT_EQ(state.ObjValue, 10.0);
@@ -114,12 +115,9 @@ TEST(NumericFaultTest, NonFiniteDataIsRefusedAsOutOfRange) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Lp> models = {
-      {0, {inf, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},
-      {0, {nan, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},
-      {1, {1.0, 1.0}, {{nan, 1.0}}, {">="}, {4.0}},
-      {0, {1.0, 1.0}, {{inf, 1.0}}, {"<="}, {4.0}},
-      {0, {1.0, 1.0}, {{1.0, 1.0}}, {"<="}, {inf}},
-      {0, {1.0, 1.0}, {{1.0, 1.0}}, {"="}, {nan}},
+      {0, {inf, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},    {0, {nan, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},
+      {1, {1.0, 1.0}, {{nan, 1.0}}, {">="}, {4.0}},    {0, {1.0, 1.0}, {{inf, 1.0}}, {"<="}, {4.0}},
+      {0, {1.0, 1.0}, {{1.0, 1.0}}, {"<="}, {inf}},    {0, {1.0, 1.0}, {{1.0, 1.0}}, {"="}, {nan}},
       {0, {-inf, 1.0}, {{1.0, -1.0}}, {">="}, {-inf}},
   };
   for (size_t k = 0; k < models.size(); ++k) {

@@ -166,12 +166,11 @@ Judgement Judge(const ModelStore& model) {
   const GlpkAnswer reference = SolveWithGlpk(model);
   judgement.Reference = reference.Class;
   judgement.ExactReference = reference.Exact;
-  const long double ours =
-      state.IsMin ? -static_cast<long double>(state.ObjValue) : state.ObjValue;
+  const long double ours = state.IsMin ? -static_cast<long double>(state.ObjValue) : state.ObjValue;
   std::ostringstream said;
-  said << "we: SolveState " << int{state.SolveState} << " objective " << Real(ours)
-       << "; GLPK" << (reference.Exact ? "" : " (floating-point only)") << ": "
-       << ClassName(reference.Class) << " objective " << Real(reference.Objective);
+  said << "we: SolveState " << int{state.SolveState} << " objective " << Real(ours) << "; GLPK"
+       << (reference.Exact ? "" : " (floating-point only)") << ": " << ClassName(reference.Class)
+       << " objective " << Real(reference.Objective);
   judgement.Detail = said.str();
 
   if (state.SolveState == kNotSolved) {
@@ -188,8 +187,8 @@ Judgement Judge(const ModelStore& model) {
       // Tells a model that is infeasible only by a rounding-sized margin of
       // its data from a plainly wrong optimum.
       const std::string fault = OptimumFault(model, store.Solution, ours);
-      judgement.Detail += fault.empty() ? "; our Solution satisfies every row and sign within 1e-9"
-                                        : "; " + fault;
+      judgement.Detail +=
+          fault.empty() ? "; our Solution satisfies every row and sign within 1e-9" : "; " + fault;
     }
     return judgement;
   }
@@ -256,8 +255,8 @@ std::string FormatCounts(const RefereeCounts& counts) {
 
 std::string DescribeModel(const ModelStore& model) {
   std::ostringstream out;
-  out << (model.OptType == 1 ? "Min" : "Max") << " n=" << model.VarCount
-      << " m=" << model.ConsCount << "\n  c:";
+  out << (model.OptType == 1 ? "Min" : "Max") << " n=" << model.VarCount << " m=" << model.ConsCount
+      << "\n  c:";
   for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << Real(model.CostVec[j]);
   out << "\n  signs:";
   for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << model.VarSign[j];

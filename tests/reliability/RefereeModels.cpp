@@ -60,9 +60,9 @@ ModelStore AroundPoint(Dice& dice, const Recipe& recipe, std::vector<double>& x0
     if (!dice.Percent(recipe.point_zeros)) {
       x0[j] = static_cast<double>(free ? dice.Pick(-6, 6) : dice.Pick(0, 6));
     }
-    s.CostVec[j] = recipe.small_costs
-                       ? static_cast<double>(dice.Pick(0, 2))
-                       : static_cast<double>(dice.Pick(-9, 20)) / static_cast<double>(recipe.divisor);
+    s.CostVec[j] = recipe.small_costs ? static_cast<double>(dice.Pick(0, 2))
+                                      : static_cast<double>(dice.Pick(-9, 20)) /
+                                            static_cast<double>(recipe.divisor);
     for (int32_t i = 0; i < recipe.m; ++i) s.CoefMatrix[j][i] = Coefficient(dice, recipe);
   }
   for (int32_t i = 0; i < recipe.m; ++i) s.ConsType[i] = Relation(dice);
@@ -74,7 +74,8 @@ void SetRightHandSides(Dice& dice, const Recipe& recipe, const std::vector<doubl
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     double lhs = 0.0;
     for (int32_t j = 0; j < s.VarCount; ++j) lhs += s.CoefMatrix[j][i] * x0[j];
-    const double slack = dice.Percent(recipe.slack_zeros) ? 0.0 : static_cast<double>(dice.Pick(1, 10));
+    const double slack =
+        dice.Percent(recipe.slack_zeros) ? 0.0 : static_cast<double>(dice.Pick(1, 10));
     if (s.ConsType[i] == kRelLessEqual) {
       s.RhsVec[i] = lhs + slack;
     } else if (s.ConsType[i] == kRelGreaterEqual) {

@@ -12,12 +12,12 @@
 namespace tarnel::testing {
 
 enum class RefereeFamily {
-  kRandom,       // independent random data: mostly infeasible or unbounded
-  kFeasible,     // right-hand sides built around a known feasible point
-  kDegenerate,   // zero right-hand sides, repeated rows and columns, equal costs
-  kInfeasible,   // a feasible model with a contradicting row added
-  kUnbounded,    // a feasible model with a ray along which the objective grows
-  kFractional,   // coefficients whose divisions round in every pivot
+  kRandom,      // independent random data: mostly infeasible or unbounded
+  kFeasible,    // right-hand sides built around a known feasible point
+  kDegenerate,  // zero right-hand sides, repeated rows and columns, equal costs
+  kInfeasible,  // a feasible model with a contradicting row added
+  kUnbounded,   // a feasible model with a ray along which the objective grows
+  kFractional,  // coefficients whose divisions round in every pivot
 };
 
 inline constexpr int kRefereeFamilyCount = 6;

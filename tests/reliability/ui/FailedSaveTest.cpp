@@ -129,7 +129,8 @@ TEST_F(MainWindowTest, SaveAsToWhatCannotBeAFileFails) {
   struct stat info {};
   ASSERT_EQ(stat(QFile::encodeName(PathIn(QStringLiteral("pipe.lpd"))).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+  EXPECT_EQ(QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
             (QStringList{QStringLiteral("folder.lpd"), QStringLiteral("pipe.lpd")}));
 }
 
