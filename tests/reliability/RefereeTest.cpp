@@ -37,6 +37,16 @@ TEST(RefereeTest, SolverAgreesWithGlpkOnSeededModels) {
   }
 }
 
+// Models on which a basic value drifted below zero through rounding: once an
+// optimum with a negative ">=0" variable, the others an infeasible model
+// called unbounded. They must end refused, never with a wrong answer.
+TEST(RefereeTest, DriftBelowZeroIsRefused) {
+  for (uint64_t seed : {8618u, 67980u, 71955u, 150279u, 158067u, 162135u}) {
+    const Judgement judgement = Judge(RefereeModel(seed));
+    EXPECT_EQ(judgement.Result, Verdict::kRefused) << "seed " << seed << ": " << judgement.Detail;
+  }
+}
+
 TEST(RefereeTest, GlpkAnswersTheWorkedExamples) {
   // The referee itself is checked on models whose answers are known.
   struct Case {

@@ -57,6 +57,20 @@ void WatchPivotElement(SolveContext& ctx, int32_t pos, int32_t k) {
   if (std::fabs(c[k]) < 1e-11 * largest) ctx.Unreliable = true;
 }
 
+// The rules keep every basic value non-negative; a value that a pivot left
+// clearly below zero is rounding drift, which later pivots only amplify (a
+// negative ratio is never chosen) until the result is meaningless.
+void WatchBasicValues(SolveContext& ctx) {
+  const std::vector<double>& rhs = ctx.State.StdModel.Rhs;
+  double largest = 1.0;
+  double lowest = 0.0;
+  for (double v : rhs) {
+    largest = std::fmax(largest, std::fabs(v));
+    lowest = std::fmin(lowest, v);
+  }
+  if (lowest < -1e-9 * largest) ctx.Unreliable = true;
+}
+
 int32_t EnteringColumn(const SolverState& state, int32_t a, bool bland) {
   if (bland) {
     for (int32_t j = 0; j < a; ++j) {
@@ -193,6 +207,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
       Pivot(state, pos, k, a);
     }
     CheckFloatingPoint();
+    WatchBasicValues(ctx);
     degenerate_run = degenerate ? degenerate_run + 1 : 0;
     CheckCancel(ctx);
   }
@@ -238,6 +253,7 @@ void DriveOutArtificials(SolveContext& ctx) {
     WatchPivotElement(ctx, best, r);
     Pivot(state, best, r, a);
     CheckFloatingPoint();
+    WatchBasicValues(ctx);
   }
 }
 

@@ -13,9 +13,14 @@ namespace tarnel {
 namespace {
 
 // Every constraint of the (rewritten) model, evaluated at Solution in long
-// double. An optimum that violates one beyond a relative 1e-9 was produced by
-// rounding, not by the model.
+// double, and every sign condition. An optimum that violates one beyond a
+// relative 1e-9 was produced by rounding, not by the model.
 bool ConstraintsHold(const ModelStore& store) {
+  double largest = 1.0;
+  for (double v : store.Solution) largest = std::fmax(largest, std::fabs(v));
+  for (int32_t j = 0; j < store.VarCount; ++j) {
+    if (store.VarSign[j] == kSignNonNeg && store.Solution[j] < -1e-9 * largest) return false;
+  }
   for (int32_t i = 0; i < store.ConsCount; ++i) {
     long double lhs = 0.0L;
     long double size = 0.0L;
