@@ -11,37 +11,15 @@
 #include <vector>
 
 #include "core/model/ModelStore.h"
+#include "core/solver/LpFixture.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
 
 namespace tarnel {
 namespace {
 
-struct Lp {
-  int32_t opt_type;
-  std::vector<double> cost;
-  std::vector<std::vector<double>> rows;  // row-major here, for reading
-  std::vector<std::string> rel;
-  std::vector<double> rhs;
-};
-
-ModelStore StoreOf(const Lp& lp) {
-  ModelStore s;
-  s.VarCount = static_cast<int32_t>(lp.cost.size());
-  s.ConsCount = static_cast<int32_t>(lp.rows.size());
-  s.OptType = lp.opt_type;
-  AllocModel(s);
-  for (int32_t j = 0; j < s.VarCount; ++j) {
-    s.CostVec[j] = lp.cost[j];
-    s.VarSign[j] = std::string(kSignNonNeg);
-    for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = lp.rows[i][j];
-  }
-  for (int32_t i = 0; i < s.ConsCount; ++i) {
-    s.ConsType[i] = lp.rel[i];
-    s.RhsVec[i] = lp.rhs[i];
-  }
-  return s;
-}
+using testing::Lp;
+using testing::MakeStore;
 
 struct OverflowCase {
   const char* name;
@@ -51,23 +29,25 @@ struct OverflowCase {
 // Each overflows at a different place of the method.
 const OverflowCase kOverflowCases[] = {
     // x1 enters at 1e300 and the objective 1e300 * 1e300 is out of range.
-    {"ObjectiveValue", {0, {1e300, 1.0}, {{1.0, 1.0}}, {"<="}, {1e300}}},
+    {"ObjectiveValue", {0, {1e300, 1.0}, {}, {{1.0, 1.0}}, {"<="}, {1e300}}},
     // The ratio 1e300 / 1e-10 of the only row is out of range.
-    {"RatioTest", {0, {1.0, 0.0}, {{1e-10, 1.0}}, {"<="}, {1e300}}},
+    {"RatioTest", {0, {1.0, 0.0}, {}, {{1e-10, 1.0}}, {"<="}, {1e300}}},
     // Pivoting on 1e-300 divides 1e300 in the same row by it.
-    {"PivotRow", {0, {1.0, 0.0}, {{1e-300, 1e300}}, {"<="}, {1.0}}},
+    {"PivotRow", {0, {1.0, 0.0}, {}, {{1e-300, 1e300}}, {"<="}, {1.0}}},
     // x1 enters in row 0 (ratio 1e150 against 1e280); eliminating it from
     // row 1 subtracts 1e20 * 1e300 from x2's entry there.
-    {"Elimination", {0, {1.0, 0.0}, {{1e-150, 1e150}, {1e20, 0.0}}, {"<=", "<="}, {1.0, 1e300}}},
+    {"Elimination",
+     {0, {1.0, 0.0}, {}, {{1e-150, 1e150}, {1e20, 0.0}}, {"<=", "<="}, {1.0, 1e300}}},
     // Reduced costs: a cost near the top minus a basis cost product.
-    {"Pricing", {0, {1.7e308, -1.7e308}, {{1.0, -1.0}, {1.0, 1.0}}, {"<=", "<="}, {1e300, 1e308}}},
+    {"Pricing",
+     {0, {1.7e308, -1.7e308}, {}, {{1.0, -1.0}, {1.0, 1.0}}, {"<=", "<="}, {1e300, 1e308}}},
 };
 
 class OverflowTest : public ::testing::TestWithParam<OverflowCase> {};
 
 TEST_P(OverflowTest, EndsNotSolvedWithTheMessageAndTheNextSolveWorks) {
   for (const SolveEngine engine : {SolveEngine::kFast, SolveEngine::kReference}) {
-    ModelStore store = StoreOf(GetParam().lp);
+    ModelStore store = MakeStore(GetParam().lp);
     SolverState state;
     state.ObjValue = 99.0;  // a previous outcome that must not survive
     state.SolveState = kManyOptima;
@@ -83,7 +63,7 @@ TEST_P(OverflowTest, EndsNotSolvedWithTheMessageAndTheNextSolveWorks) {
     // The same state object solves an ordinary model afterwards: Max 2x1 +
     // 3x2 with x1 + x2 <= 4 and x1 + 2x2 <= 6 has its optimum 10 at (2, 2).
     ModelStore normal =
-        StoreOf({0, {2.0, 3.0}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
+        MakeStore({0, {2.0, 3.0}, {}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
     EXPECT_EQ(Solve(normal, state, nullptr, engine), SolveMessage::kNone);
     EXPECT_EQ(state.SolveState, kUniqueOptimum);
     EXPECT_EQ(state.ObjValue, 10.0);
@@ -99,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Places, OverflowTest, ::testing::ValuesIn(kOverflowCase
 // fault of the solve, and the solve leaves none that it raised behind for
 // the next one to mistake.
 TEST(NumericFaultTest, StaleFlagsDoNotFailASolve) {
-  ModelStore store = StoreOf({0, {2.0, 3.0}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
+  ModelStore store =
+      MakeStore({0, {2.0, 3.0}, {}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
   SolverState state;
   std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
@@ -115,14 +96,17 @@ TEST(NumericFaultTest, NonFiniteDataIsRefusedAsOutOfRange) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Lp> models = {
-      {0, {inf, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},    {0, {nan, 1.0}, {{1.0, 1.0}}, {"<="}, {4.0}},
-      {1, {1.0, 1.0}, {{nan, 1.0}}, {">="}, {4.0}},    {0, {1.0, 1.0}, {{inf, 1.0}}, {"<="}, {4.0}},
-      {0, {1.0, 1.0}, {{1.0, 1.0}}, {"<="}, {inf}},    {0, {1.0, 1.0}, {{1.0, 1.0}}, {"="}, {nan}},
-      {0, {-inf, 1.0}, {{1.0, -1.0}}, {">="}, {-inf}},
+      {0, {inf, 1.0}, {}, {{1.0, 1.0}}, {"<="}, {4.0}},
+      {0, {nan, 1.0}, {}, {{1.0, 1.0}}, {"<="}, {4.0}},
+      {1, {1.0, 1.0}, {}, {{nan, 1.0}}, {">="}, {4.0}},
+      {0, {1.0, 1.0}, {}, {{inf, 1.0}}, {"<="}, {4.0}},
+      {0, {1.0, 1.0}, {}, {{1.0, 1.0}}, {"<="}, {inf}},
+      {0, {1.0, 1.0}, {}, {{1.0, 1.0}}, {"="}, {nan}},
+      {0, {-inf, 1.0}, {}, {{1.0, -1.0}}, {">="}, {-inf}},
   };
   for (size_t k = 0; k < models.size(); ++k) {
     for (const SolveEngine engine : {SolveEngine::kFast, SolveEngine::kReference}) {
-      ModelStore store = StoreOf(models[k]);
+      ModelStore store = MakeStore(models[k]);
       SolverState state;
       state.ObjValue = 5.0;
       EXPECT_EQ(Solve(store, state, nullptr, engine), SolveMessage::kNumericOverflow)

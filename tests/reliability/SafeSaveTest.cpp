@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/files/FileAccess.h"
+#include "core/files/FileTestHelpers.h"
 #include "core/files/ModelFile.h"
 #include "core/files/ModelFileTestData.h"
 
@@ -30,26 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DistinctOutcome;
 using testing::DistinctStore;
+using testing::Entries;
+using testing::FileBytes;
+using testing::PutFile;
 using testing::WorkedExampleBytes;
-
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void PutFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Entries(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 class SafeSaveTest : public ::testing::Test {
  protected:

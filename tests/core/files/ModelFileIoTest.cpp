@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestHelpers.h"
 #include "ModelFileTestData.h"
 #include "core/files/ModelFile.h"
 
@@ -23,28 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::DistinctOutcome;
 using testing::DistinctStore;
+using testing::Entries;
+using testing::FileBytes;
+using testing::PutFile;
 using testing::WorkedExampleBytes;
 using testing::WorkedExampleOutcome;
 using testing::WorkedExampleStore;
-
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void PutFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Entries(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
 
 SolverState StateWith(const SolveOutcome& outcome) {
   SolverState state;
