@@ -1,11 +1,13 @@
 #include "core/solver/FastPivot.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <functional>
 
 #include "core/solver/Arithmetic.h"
 #include "core/solver/ColumnWorkers.h"
+#include "core/solver/WideArith.h"
 
 namespace tarnel {
 namespace {
@@ -13,6 +15,11 @@ namespace {
 constexpr int kBatch = 8;
 // Columns per chunk when a pass is shared between threads.
 constexpr int32_t kChunkColumns = 48;
+
+// Underflow is no fault: clearing it loses nothing the solver reports.
+void ClearUnderflow() {
+  if (std::fetestexcept(FE_UNDERFLOW)) std::feclearexcept(FE_UNDERFLOW);
+}
 
 bool HoldsNegativeZero(const std::vector<double>& c) {
   for (double v : c) {
@@ -23,11 +30,16 @@ bool HoldsNegativeZero(const std::vector<double>& c) {
 
 }  // namespace
 
-FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers)
-    : state_(state), columns_used_(ColumnsUsed), workers_(workers) {
+FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers, bool wide)
+    : state_(state), columns_used_(ColumnsUsed), workers_(workers), wide_(wide) {
   const TStandardModel& sm = state_.StdModel;
   has_negative_zero_.resize(static_cast<size_t>(columns_used_));
-  for (int32_t j = 0; j < columns_used_; ++j) has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
+  safe_.resize(static_cast<size_t>(columns_used_));
+  for (int32_t j = 0; j < columns_used_; ++j) {
+    has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
+    safe_[j] =
+        wide_ && wide::InSafeRange(sm.Coef[j].data(), static_cast<int32_t>(sm.Coef[j].size()));
+  }
   CollectPricedRows();
   AllColumns(-1, 1.0);
 }
@@ -116,27 +128,45 @@ void FastPivot::PriceBatch(const int32_t* cols, int count) {
 
 void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {
   std::vector<double>& col = state_.StdModel.Coef[j];
+  // x - f*ck is -0.0 only where x was -0.0 or where a non-zero result is too
+  // small for a double. The wide update never comes near such results; in
+  // the long double loop the underflow flag tells, so a column without -0.0
+  // needs no scan afterwards unless it was raised.
+  ClearUnderflow();
+  const double ck = arith::Div(col[k], p);
+  col[k] = ck;
+  bool underflow = false;
+  if (f_safe_ && safe_[j] && wide::InSafeRange(ck)) {
+    safe_[j] = wide::MulSubRange(col.data(), f_.data(), static_cast<int32_t>(col.size()), k, ck);
+  } else {
+    UpdateColumnX87(col, k, ck);
+    underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
+    if (wide_) safe_[j] = wide::InSafeRange(col.data(), static_cast<int32_t>(col.size()));
+  }
+  if (has_negative_zero_[j] || underflow) has_negative_zero_[j] = HoldsNegativeZero(col);
+  if (underflow) std::feclearexcept(FE_UNDERFLOW);
+}
+
+void FastPivot::UpdateColumnX87(std::vector<double>& col, int32_t k, double ck) {
   double* c = col.data();
   const double* f = f_.data();
   const int32_t m = static_cast<int32_t>(col.size());
-  const double ck = arith::Div(c[k], p);
-  c[k] = ck;
   const long double lck = ck;
-  bool negative_zero = ck == 0.0 && std::signbit(ck);
   for (int32_t h = 0; h < k; ++h) {
-    c[h] = static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
+    c[h] =
+        static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
   }
   for (int32_t h = k + 1; h < m; ++h) {
-    c[h] = static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
+    c[h] =
+        static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
   }
-  if (!negative_zero) negative_zero = HoldsNegativeZero(col);
-  has_negative_zero_[j] = negative_zero;
 }
 
 void FastPivot::PivotAndPrice(int32_t pos, int32_t k) {
   TStandardModel& sm = state_.StdModel;
   f_ = sm.Coef[pos];
   const double p = f_[k];
+  f_safe_ = wide_ && wide::InSafeRange(f_.data(), static_cast<int32_t>(f_.size()));
 
   // The basis changes first, so that each updated column can be priced at
   // once against the basis costs of the next iteration.

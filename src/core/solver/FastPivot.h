@@ -10,6 +10,8 @@
 //   reduced cost keeps its value too. The one exception is a -0.0 entry,
 //   which x - (+-0) can turn into +0.0: columns holding -0.0 take the full
 //   update.
+// - With AVX-512, columns whose entries are of moderate size are updated
+//   eight entries at a time (WideArith.h), with the same bits.
 // - Pricing sums skip the rows whose basis cost is 0 (a zero term never
 //   changes a running sum's value) and run eight columns side by side; each
 //   sum still adds its terms in row order and rounds after every term.
@@ -29,8 +31,9 @@ class ColumnWorkers;
 class FastPivot {
  public:
   // Prices every column below ColumnsUsed from scratch into Sigma. With
-  // workers, big passes are shared with their helper thread.
-  FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers);
+  // workers, big passes are shared with their helper thread; with wide, the
+  // AVX-512 column update is used (requires wide::Available()).
+  FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* workers, bool wide);
 
   // Pivots on (pos, k) and leaves Sigma priced against the new basis, with
   // the basis arrays updated exactly as the plain pivot does.
@@ -40,6 +43,7 @@ class FastPivot {
   void CollectPricedRows();
   void PriceBatch(const int32_t* cols, int count);
   void UpdateColumn(int32_t j, int32_t k, double p);
+  void UpdateColumnX87(std::vector<double>& col, int32_t k, double ck);
   // Updates (k >= 0) and prices the columns in [begin, end).
   void ColumnPass(int32_t begin, int32_t end, int32_t k, double p);
   // Runs ColumnPass over every column in use, split between threads when
@@ -49,10 +53,13 @@ class FastPivot {
   SolverState& state_;
   int32_t columns_used_;
   ColumnWorkers* workers_;
-  std::vector<double> f_;                 // entering column before the pivot
+  const bool wide_;
+  bool f_safe_ = false;                     // f_ fits the wide update
+  std::vector<double> f_;                   // entering column before the pivot
   std::vector<uint8_t> has_negative_zero_;  // per column: holds a -0.0 entry
-  std::vector<int32_t> priced_rows_;      // rows with a non-zero basis cost
-  std::vector<double> priced_costs_;      // their basis costs
+  std::vector<uint8_t> safe_;               // per column: fits the wide update
+  std::vector<int32_t> priced_rows_;        // rows with a non-zero basis cost
+  std::vector<double> priced_costs_;        // their basis costs
 };
 
 }  // namespace tarnel

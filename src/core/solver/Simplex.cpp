@@ -8,6 +8,7 @@
 #include "core/solver/Arithmetic.h"
 #include "core/solver/FastPivot.h"
 #include "core/solver/StandardForm.h"
+#include "core/solver/WideArith.h"
 
 namespace tarnel {
 namespace {
@@ -157,7 +158,10 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const int64_t pivot_cap = 50LL * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
   std::optional<FastPivot> fast;
-  if (ctx.Engine != SolveEngine::kReference) fast.emplace(state, a, ctx.Workers);
+  if (ctx.Engine != SolveEngine::kReference) {
+    fast.emplace(state, a, ctx.Workers,
+                 ctx.Engine != SolveEngine::kFastScalar && wide::Available());
+  }
 
   for (;;) {
     state.ObjValue = 0.0;

@@ -29,8 +29,8 @@ enum class SolveMessage {
   kSinglePoint,        // "可行域可能只含一个点": no more columns than rows
   kTooManyIterations,  // "迭代次数过多，求解已停止": pivot cap reached
   kNumericOverflow,    // "数值超出范围，无法求解": floating-point fault
-  kUnreliable,         // "数值误差过大，无法得到可靠的解": rounding made the result meaningless
-  kCancelled,          // the user stopped the solve; no text
+  kUnreliable,  // "数值误差过大，无法得到可靠的解": rounding made the result meaningless
+  kCancelled,  // the user stopped the solve; no text
 };
 
 // The message text (UTF-8), empty for kNone and kCancelled.
@@ -43,17 +43,20 @@ enum class SolveMessage {
 // Optional link between a running solve and another thread: progress figures
 // it publishes and a request to stop. All fields may be read at any time.
 struct SolveProgress {
-  std::atomic<int32_t> Phase{0};        // 1 or 2 while two phases run, 0 for a single phase
-  std::atomic<int32_t> Pivots{0};       // PivotCount so far
-  std::atomic<double> Objective{0.0};   // objective of the current basis (maximisation form)
+  std::atomic<int32_t> Phase{0};       // 1 or 2 while two phases run, 0 for a single phase
+  std::atomic<int32_t> Pivots{0};      // PivotCount so far
+  std::atomic<double> Objective{0.0};  // objective of the current basis (maximisation form)
   std::atomic<bool> CancelRequested{false};
 };
 
 // How the heavy passes are computed. Both give the same bits; the reference
 // is the plain form of the rules, kept as the yardstick for the fast one.
 // kFast shares big passes with a helper thread when the machine has a second
-// core; kFastTwoThreads shares every pass (for tests of the shared passes).
-enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kReference };
+// core and updates columns in AVX-512 registers when the processor has them;
+// kFastTwoThreads shares every pass (for tests of the shared passes);
+// kFastScalar is the fast form on one thread without AVX-512, as on
+// processors that lack it.
+enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kFastScalar, kReference };
 
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store

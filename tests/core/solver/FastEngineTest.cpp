@@ -41,6 +41,10 @@ void ExpectIdentical(const SolveRun& fast, const SolveRun& ref) {
   EXPECT_EQ(fast.State.PivotCount, ref.State.PivotCount);
   EXPECT_TRUE(SameBits(fast.Store.Solution, ref.Store.Solution, "Solution"));
   EXPECT_TRUE(SameBits(fast.Store.RhsVec, ref.Store.RhsVec, "RhsVec"));
+  // A solve stopped by an overflow leaves its working arrays mid-pass, and
+  // the fast form orders the work of a pass differently: only what the
+  // outcome shows has to agree.
+  if (ref.Message == SolveMessage::kNumericOverflow) return;
   const TStandardModel& a = fast.State.StdModel;
   const TStandardModel& b = ref.State.StdModel;
   ASSERT_EQ(a.ColCount, b.ColCount);
@@ -69,11 +73,43 @@ TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
   for (int code = 0; code <= 4; ++code) EXPECT_GT(outcomes[code], 0) << "outcome " << code;
 }
 
+// Without AVX-512 (as on processors that lack it) the fast form is the same.
+TEST(FastEngineTest, ScalarFormMatchesReference) {
+  for (uint64_t seed = 1; seed <= 400; ++seed) {
+    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 60 : 14);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(SolveWith(model, SolveEngine::kFastScalar),
+                    SolveWith(model, SolveEngine::kReference));
+    if (HasFailure()) return;
+  }
+}
+
+// Scaled models take every path: entries out of the wide update's range,
+// results that underflow to a signed zero, overflows.
+TEST(FastEngineTest, ExtremeMagnitudesMatchReference) {
+  int outcomes[6] = {};
+  int overflows = 0;
+  for (uint64_t seed = 1; seed <= 800; ++seed) {
+    const ModelStore model = testing::RandomScaledLp(seed, seed % 8 == 0 ? 40 : 12);
+    const SolveRun ref = SolveWith(model, SolveEngine::kReference);
+    SCOPED_TRACE(seed);
+    for (SolveEngine engine : {SolveEngine::kFast, SolveEngine::kFastScalar}) {
+      ExpectIdentical(SolveWith(model, engine), ref);
+    }
+    if (HasFailure()) return;
+    ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
+    if (ref.Message == SolveMessage::kNumericOverflow) ++overflows;
+  }
+  EXPECT_GT(overflows, 0);
+  for (int code = 1; code <= 4; ++code) EXPECT_GT(outcomes[code], 0) << "outcome " << code;
+}
+
 TEST(FastEngineTest, MatchesReferenceOnLargerModels) {
   for (uint64_t seed = 9001; seed <= 9006; ++seed) {
     const ModelStore model = testing::RandomLp(seed, 250);
     SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(model, SolveEngine::kFast), SolveWith(model, SolveEngine::kReference));
+    ExpectIdentical(SolveWith(model, SolveEngine::kFast),
+                    SolveWith(model, SolveEngine::kReference));
   }
 }
 
@@ -96,8 +132,8 @@ TEST(FastEngineTest, SharedPassesMatchReference) {
 
 // An overflow in any column, on either thread, ends the solve as not solved.
 TEST(FastEngineTest, OverflowOnEitherThreadEndsNotSolved) {
-  for (SolveEngine engine : {SolveEngine::kFastTwoThreads, SolveEngine::kFastSingleThread,
-                             SolveEngine::kReference}) {
+  for (SolveEngine engine :
+       {SolveEngine::kFastTwoThreads, SolveEngine::kFastSingleThread, SolveEngine::kReference}) {
     ModelStore model;
     model.VarCount = 150;
     model.ConsCount = 2;

@@ -3,6 +3,7 @@
 // coefficients whose divisions round.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -80,6 +81,29 @@ inline ModelStore FeasibleDenseLp(uint64_t seed, int32_t n, int32_t m) {
     const int64_t slack = r < 17 ? pick(0, 500) : r < 19 ? -pick(0, 500) : 0;
     s.RhsVec[i] = static_cast<double>(at_point + slack);
   }
+  return s;
+}
+
+// A random model whose rows and columns are scaled by powers of two up to
+// 2^+-540: products and quotients leave the range of moderate magnitudes,
+// underflow (to zeros of either sign) or overflow.
+inline ModelStore RandomScaledLp(uint64_t seed, int32_t max_size) {
+  ModelStore s = RandomLp(seed, max_size);
+  std::mt19937_64 rng(seed ^ 0x5ca1ed);
+  const int exponents[] = {0, 0, 0, 0, -300, -390, -410, -540, 300, 390, 410, 540};
+  auto pick = [&rng, &exponents] {
+    return exponents[std::uniform_int_distribution<int>(0, 11)(rng)];
+  };
+  std::vector<int> row_exp(static_cast<size_t>(s.ConsCount));
+  for (int& e : row_exp) e = pick();
+  for (int32_t j = 0; j < s.VarCount; ++j) {
+    const int col_exp = pick() / 2;
+    s.CostVec[j] = std::ldexp(s.CostVec[j], pick() / 2);
+    for (int32_t i = 0; i < s.ConsCount; ++i) {
+      s.CoefMatrix[j][i] = std::ldexp(s.CoefMatrix[j][i], col_exp + row_exp[i]);
+    }
+  }
+  for (int32_t i = 0; i < s.ConsCount; ++i) s.RhsVec[i] = std::ldexp(s.RhsVec[i], row_exp[i]);
   return s;
 }
 
