@@ -10,6 +10,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 5
 N ?= 1000
+WIDE_MILLIONS ?= 4000
 FIRST_SEED ?= 0
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
@@ -17,7 +18,7 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build run test bench clean test-sanitize fuzz referee
+.PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check
 
 all: build
 
@@ -54,6 +55,11 @@ fuzz: setup
 	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # N seeded models solved by us and by GLPK; prints the counts by outcome class.
+# The AVX-512 column update against long double: WIDE_MILLIONS million lanes.
+wide-check: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-wide-check
+	@$(BUILD_DIR)/tests/reliability/tarnel-wide-check $(WIDE_MILLIONS)
+
 referee: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)

@@ -1,6 +1,9 @@
 // A helper thread that shares the columns of a pivot with the solving thread.
 //
-// Run splits a pass into chunks that both threads claim from one counter.
+// Run splits a pass into chunks that the solving thread claims from the
+// front and the helper from the back, so that a chunk is mostly done by the
+// same core pass after pass and its columns stay in that core's caches (the
+// two cores of our virtual machines need not share a cache level).
 // The solving thread never waits for a chunk nobody has claimed: if the
 // helper has not woken up yet, the solving thread does every chunk itself
 // and waits only for chunks the helper is already working on. The helper
@@ -28,7 +31,9 @@ class ColumnWorkers {
 
   // Calls task(c) once for every chunk c in [0, chunks), on both threads;
   // returns when all chunks are done. A floating-point fault raised on the
-  // helper is raised again on the calling thread.
+  // helper is raised again on the calling thread. More than kMaxChunks
+  // chunks all run on the calling thread.
+  static constexpr int32_t kMaxChunks = 0xffff;
   void Run(int32_t chunks, const std::function<void(int32_t)>& task);
 
   // Whether a second thread is worth having on this machine.
@@ -39,11 +44,11 @@ class ColumnWorkers {
  private:
   void HelperLoop();
   void WorkOn(uint32_t generation, bool helper);
-  [[nodiscard]] bool Claim(uint32_t generation, int32_t& chunk);
+  [[nodiscard]] bool Claim(uint32_t generation, bool from_back, int32_t& chunk);
 
   const int64_t min_entries_;
   std::atomic<uint32_t> generation_{0};
-  std::atomic<uint64_t> next_{0};  // generation << 32 | next chunk
+  std::atomic<uint64_t> next_{0};  // generation, first and end of the unclaimed chunks
   std::atomic<int32_t> chunks_{0};
   std::atomic<int32_t> done_{0};
   std::atomic<const std::function<void(int32_t)>*> task_{nullptr};

@@ -87,63 +87,68 @@ void FastPivot::CollectPricedRows() {
   }
 }
 
-void FastPivot::PriceBatch(const int32_t* cols, int count) {
+void FastPivot::PriceBatch(const int32_t* batch, int count) {
   const TStandardModel& sm = state_.StdModel;
   const size_t terms = priced_rows_.size();
   const int32_t* rows = priced_rows_.data();
   const double* costs = priced_costs_.data();
-  if (count == kBatch) {
-    const double* c0 = sm.Coef[cols[0]].data();
-    const double* c1 = sm.Coef[cols[1]].data();
-    const double* c2 = sm.Coef[cols[2]].data();
-    const double* c3 = sm.Coef[cols[3]].data();
-    const double* c4 = sm.Coef[cols[4]].data();
-    const double* c5 = sm.Coef[cols[5]].data();
-    const double* c6 = sm.Coef[cols[6]].data();
-    const double* c7 = sm.Coef[cols[7]].data();
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
-    for (size_t t = 0; t < terms; ++t) {
-      const int32_t i = rows[t];
-      const double b = costs[t];
-      s0 = arith::MulAdd(s0, b, c0[i]);
-      s1 = arith::MulAdd(s1, b, c1[i]);
-      s2 = arith::MulAdd(s2, b, c2[i]);
-      s3 = arith::MulAdd(s3, b, c3[i]);
-      s4 = arith::MulAdd(s4, b, c4[i]);
-      s5 = arith::MulAdd(s5, b, c5[i]);
-      s6 = arith::MulAdd(s6, b, c6[i]);
-      s7 = arith::MulAdd(s7, b, c7[i]);
-    }
-    const double sums[kBatch] = {s0, s1, s2, s3, s4, s5, s6, s7};
-    for (int q = 0; q < kBatch; ++q) state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], sums[q]);
-    return;
+  // A short batch repeats its last column: one running sum alone would wait
+  // on each rounding in turn, eight side by side keep the unit busy.
+  int32_t cols[kBatch];
+  for (int q = 0; q < kBatch; ++q) cols[q] = batch[q < count ? q : count - 1];
+  const double* c0 = sm.Coef[cols[0]].data();
+  const double* c1 = sm.Coef[cols[1]].data();
+  const double* c2 = sm.Coef[cols[2]].data();
+  const double* c3 = sm.Coef[cols[3]].data();
+  const double* c4 = sm.Coef[cols[4]].data();
+  const double* c5 = sm.Coef[cols[5]].data();
+  const double* c6 = sm.Coef[cols[6]].data();
+  const double* c7 = sm.Coef[cols[7]].data();
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0, s4 = 0.0, s5 = 0.0, s6 = 0.0, s7 = 0.0;
+  for (size_t t = 0; t < terms; ++t) {
+    const int32_t i = rows[t];
+    const double b = costs[t];
+    s0 = arith::MulAdd(s0, b, c0[i]);
+    s1 = arith::MulAdd(s1, b, c1[i]);
+    s2 = arith::MulAdd(s2, b, c2[i]);
+    s3 = arith::MulAdd(s3, b, c3[i]);
+    s4 = arith::MulAdd(s4, b, c4[i]);
+    s5 = arith::MulAdd(s5, b, c5[i]);
+    s6 = arith::MulAdd(s6, b, c6[i]);
+    s7 = arith::MulAdd(s7, b, c7[i]);
   }
-  for (int q = 0; q < count; ++q) {
-    const double* c = sm.Coef[cols[q]].data();
-    double s = 0.0;
-    for (size_t t = 0; t < terms; ++t) s = arith::MulAdd(s, costs[t], c[rows[t]]);
-    state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], s);
-  }
+  const double sums[kBatch] = {s0, s1, s2, s3, s4, s5, s6, s7};
+  for (int q = 0; q < count; ++q) state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], sums[q]);
 }
 
 void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {
   std::vector<double>& col = state_.StdModel.Coef[j];
   // x - f*ck is -0.0 only where x was -0.0 or where a non-zero result is too
-  // small for a double. The wide update never comes near such results; in
-  // the long double loop the underflow flag tells, so a column without -0.0
-  // needs no scan afterwards unless it was raised.
-  ClearUnderflow();
+  // small for a double. The wide update never comes near such results (its
+  // operands, and so ck, are of moderate size); in the long double loop the
+  // underflow flag tells, so a column without -0.0 needs no scan afterwards
+  // unless it was raised.
+  const bool wide_operands = f_safe_ && safe_[j];
+  if (!wide_operands) ClearUnderflow();
   const double ck = arith::Div(col[k], p);
   col[k] = ck;
+  bool safe = false;
   bool underflow = false;
-  if (f_safe_ && safe_[j] && wide::InSafeRange(ck)) {
-    safe_[j] = wide::MulSubRange(col.data(), f_.data(), static_cast<int32_t>(col.size()), k, ck);
+  if (wide_operands && wide::InSafeRange(ck)) {
+    safe = wide::MulSubRange(col.data(), f_.data(), static_cast<int32_t>(col.size()), k, ck);
   } else {
+    if (wide_operands) ClearUnderflow();
     UpdateColumnX87(col, k, ck);
     underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
-    if (wide_) safe_[j] = wide::InSafeRange(col.data(), static_cast<int32_t>(col.size()));
+    safe = wide_ && wide::InSafeRange(col.data(), static_cast<int32_t>(col.size()));
   }
-  if (has_negative_zero_[j] || underflow) has_negative_zero_[j] = HoldsNegativeZero(col);
+  // The flags of neighbouring columns share cache lines across threads:
+  // write them only when they change.
+  if (safe_[j] != safe) safe_[j] = safe;
+  if (has_negative_zero_[j] || underflow) {
+    const bool negative_zero = HoldsNegativeZero(col);
+    if (has_negative_zero_[j] != negative_zero) has_negative_zero_[j] = negative_zero;
+  }
   if (underflow) std::feclearexcept(FE_UNDERFLOW);
 }
 

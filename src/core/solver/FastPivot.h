@@ -41,7 +41,8 @@ class FastPivot {
 
  private:
   void CollectPricedRows();
-  void PriceBatch(const int32_t* cols, int count);
+  // Prices up to eight columns (count >= 1).
+  void PriceBatch(const int32_t* batch, int count);
   void UpdateColumn(int32_t j, int32_t k, double p);
   void UpdateColumnX87(std::vector<double>& col, int32_t k, double ck);
   // Updates (k >= 0) and prices the columns in [begin, end).

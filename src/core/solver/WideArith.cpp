@@ -20,11 +20,14 @@
 // 3. TwoSum: a + ph = s + t exactly. Then w = RN(t + q), off by at most
 //    2^-53 |w|; hi = RN(s + w) and lo = s + w - hi (exact when
 //    exponent(s) >= exponent(w)). So X = a + round64(u*v) = hi + lo + err.
-// 4. If |lo| + 2^-52 |w| < 2^E'(2^-53 - 2^-63 - 2^-70), E' the exponent of
+// 4. If |lo| + 2^-52 |w| < 2^E'(2^-53 - 2^-64 - 2^-70), E' the exponent of
 //    hi (one less when hi is a power of two, where the gap below halves),
-//    then X and round64(X) both lie strictly inside hi's rounding interval,
-//    so F = hi. When exponent(s) < exponent(w) the test fails by itself,
-//    since then 2^-52 |w| exceeds the bound.
+//    then |X - hi| < 2^(E'-53) - 2^(E-64), and rounding X to 64 bits moves it
+//    by at most 2^(E-64) (E the exponent of hi; X is in hi's binade or the
+//    one below), so round64(X) lies strictly inside hi's rounding interval
+//    and F = hi. 2^-70 covers the rounding of the test's own sum. When
+//    exponent(s) < exponent(w) the test fails by itself, since then
+//    2^-52 |w| exceeds the bound.
 // 5. s = 0 means a + ph = 0, so X = q exactly, a number of at most 12 bits,
 //    and F = hi = q. A zero result takes the sign the x87 unit gives an
 //    exact zero sum: s's sign when s = 0 (-0 only for -0 + -0), +0 when the
@@ -46,7 +49,7 @@ TARNEL_WIDE inline Lanes AddProduct(__m512d a, __m512d u, __m512d v) {
   const __m512d exponent = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FF0000000000000LL));
   const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFFLL));
   const __m512d grid_scale = _mm512_set1_pd(1.5 * 0x1p-11);
-  const __m512d bound_scale = _mm512_set1_pd(0x1p-53 - 0x1p-63 - 0x1p-70);
+  const __m512d bound_scale = _mm512_set1_pd(0x1p-53 - 0x1p-64 - 0x1p-70);
   const __m512d just_below_one = _mm512_set1_pd(1.0 - 0x1p-53);
   const __m512d error_scale = _mm512_set1_pd(0x1p-52);
   const __m512d zero = _mm512_setzero_pd();
