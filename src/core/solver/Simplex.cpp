@@ -16,6 +16,10 @@ namespace {
 constexpr int32_t kDegenerateLimit = 50;
 constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
+// std::fmax(a, b) for a number a (b may be NaN), without the library call it
+// costs in the per-pivot checks.
+double Larger(double a, double b) { return b > a ? b : a; }
+
 void CheckFloatingPoint() {
   if (std::fetestexcept(kFaults)) throw SolveAbort{SolveMessage::kNumericOverflow};
 }
@@ -54,7 +58,7 @@ void WatchPivotElement(SolveContext& ctx, int32_t pos, int32_t k) {
   const TStandardModel& sm = ctx.State.StdModel;
   const std::vector<double>& c = sm.Coef[pos];
   double largest = 0.0;
-  for (int32_t i = 0; i < sm.RowCount; ++i) largest = std::fmax(largest, std::fabs(c[i]));
+  for (int32_t i = 0; i < sm.RowCount; ++i) largest = Larger(largest, std::fabs(c[i]));
   if (std::fabs(c[k]) < 1e-11 * largest) ctx.Unreliable = true;
 }
 
@@ -66,8 +70,8 @@ void WatchBasicValues(SolveContext& ctx) {
   double largest = 1.0;
   double lowest = 0.0;
   for (double v : rhs) {
-    largest = std::fmax(largest, std::fabs(v));
-    lowest = std::fmin(lowest, v);
+    largest = Larger(largest, std::fabs(v));
+    if (v < lowest) lowest = v;
   }
   if (lowest < -1e-9 * largest) ctx.Unreliable = true;
 }
