@@ -54,12 +54,12 @@ fuzz: setup
 	  fuzz_text_to_integer fuzz_round_trip
 	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# N seeded models solved by us and by GLPK; prints the counts by outcome class.
 # The AVX-512 column update against long double: WIDE_MILLIONS million lanes.
 wide-check: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-wide-check
 	@$(BUILD_DIR)/tests/reliability/tarnel-wide-check $(WIDE_MILLIONS)
 
+# N seeded models solved by us and by GLPK; prints the counts by outcome class.
 referee: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
