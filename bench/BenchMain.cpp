@@ -1,13 +1,18 @@
 // Solves the "pos" and "tight" LP families at several sizes and prints, per
 // size, our pivots and seconds and, when installed, the wall time of glpsol
-// (primal simplex) and clp on the same LP with the ratios.
+// (primal simplex) and clp on the same LP with the ratios. Up to a size
+// (400 unless told), the model is solved again with the plain form of the
+// rules and the last column says whether every bit of the outcome, the
+// solution and the final tableau is the same ("same"), or "-" when not
+// checked.
 //
-//   tarnel-bench [SIZE...]      default sizes 100 200 400 700 1000
+//   tarnel-bench [--verify-up-to N] [SIZE...]      default sizes 100 200 400 700 1000
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,13 +57,42 @@ void PrintRatio(double ours, double theirs) {
   }
 }
 
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+// Whether the fast solve left every bit the reference leaves.
+bool SameAsReference(const tarnel::ModelStore& model, const tarnel::ModelStore& fast_store,
+                     const tarnel::SolverState& fast) {
+  tarnel::ModelStore store = model;
+  tarnel::SolverState ref;
+  tarnel::Solve(store, ref, nullptr, tarnel::SolveEngine::kReference);
+  if (ref.SolveState != fast.SolveState || ref.PivotCount != fast.PivotCount ||
+      std::memcmp(&ref.ObjValue, &fast.ObjValue, sizeof ref.ObjValue) != 0 ||
+      !SameBits(store.Solution, fast_store.Solution) || !SameBits(ref.Sigma, fast.Sigma) ||
+      !SameBits(ref.StdModel.Rhs, fast.StdModel.Rhs) || ref.BasisCol != fast.BasisCol) {
+    return false;
+  }
+  for (size_t j = 0; j < ref.StdModel.Coef.size(); ++j) {
+    if (!SameBits(ref.StdModel.Coef[j], fast.StdModel.Coef[j])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> sizes = {100, 200, 400, 700, 1000};
-  if (argc > 1) {
+  int verify_up_to = 400;
+  int first_size = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--verify-up-to") == 0) {
+    verify_up_to = std::atoi(argv[2]);
+    first_size = 3;
+  }
+  if (argc > first_size) {
     sizes.clear();
-    for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
+    for (int k = first_size; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
   }
   const bool glpsol = HaveProgram("glpsol");
   const bool clp = HaveProgram("clp");
@@ -69,8 +103,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("%-6s %5s %7s %9s %9s %7s %9s %7s %9s\n", "family", "n=m", "pivots", "ours(s)",
-              "glpsol(s)", "ratio", "clp(s)", "ratio", "ms/pivot");
+  std::printf("%-6s %5s %7s %9s %9s %7s %9s %7s %9s %5s\n", "family", "n=m", "pivots", "ours(s)",
+              "glpsol(s)", "ratio", "clp(s)", "ratio", "ms/pivot", "bits");
   for (const std::string family : {"pos", "tight"}) {
     for (int size : sizes) {
       tarnel::ModelStore store = tarnel::bench::MakeFamilyModel(family, size, size, 1);
@@ -82,14 +116,21 @@ int main(int argc, char** argv) {
       tarnel::Solve(store, state);
       const double ours = SecondsSince(start);
 
-      const double glp = glpsol && written ? TimeCommand("glpsol --lp " + lp_path + " --primal") : -1;
+      const double glp =
+          glpsol && written ? TimeCommand("glpsol --lp " + lp_path + " --primal") : -1;
       const double coin = clp && written ? TimeCommand("clp " + lp_path + " -primalSimplex") : -1;
       std::printf("%-6s %5d %7d %9.3f", family.c_str(), size, state.PivotCount, ours);
       PrintTime(glp);
       PrintRatio(ours, glp);
       PrintTime(coin);
       PrintRatio(ours, coin);
-      std::printf(" %9.4f\n", state.PivotCount ? 1000.0 * ours / state.PivotCount : 0.0);
+      std::printf(" %9.4f", state.PivotCount ? 1000.0 * ours / state.PivotCount : 0.0);
+      if (size <= verify_up_to) {
+        const tarnel::ModelStore model = tarnel::bench::MakeFamilyModel(family, size, size, 1);
+        std::printf(" %5s\n", SameAsReference(model, store, state) ? "same" : "DIFF");
+      } else {
+        std::printf(" %5s\n", "-");
+      }
       std::fflush(stdout);
       std::remove(lp_path.c_str());
     }
