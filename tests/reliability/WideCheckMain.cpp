@@ -33,12 +33,7 @@ void CheckSlice(uint64_t seed, uint64_t rounds, KindCounts* counts) {
     uint64_t mismatches = 0;
     for (uint64_t round = 0; round < rounds; ++round) {
       double x[8], f[8], y[8];
-      for (int l = 0; l < 8; ++l) {
-        const auto t = operands.Next(kind);
-        x[l] = t.X;
-        f[l] = t.F;
-        y[l] = t.Y;
-      }
+      operands.NextLanes(kind, x, f, y);
       const tarnel::wide::WideLanes out = tarnel::wide::MulSubLanes(x, f, y);
       for (int l = 0; l < 8; ++l) {
         if (!((out.Ok >> l) & 1)) continue;

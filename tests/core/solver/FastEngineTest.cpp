@@ -58,6 +58,17 @@ void ExpectIdentical(const SolveRun& fast, const SolveRun& ref) {
   }
 }
 
+// Seeds 1..seeds of the random generator, every tenth one up to big_size.
+void ExpectSameAsReferenceOnRandomModels(SolveEngine engine, uint64_t seeds, int32_t small_size,
+                                         int32_t big_size) {
+  for (uint64_t seed = 1; seed <= seeds; ++seed) {
+    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? big_size : small_size);
+    SCOPED_TRACE(seed);
+    ExpectIdentical(SolveWith(model, engine), SolveWith(model, SolveEngine::kReference));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
   int outcomes[6] = {};
   for (uint64_t seed = 1; seed <= 1500; ++seed) {
@@ -75,13 +86,7 @@ TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
 
 // Without AVX-512 (as on processors that lack it) the fast form is the same.
 TEST(FastEngineTest, ScalarFormMatchesReference) {
-  for (uint64_t seed = 1; seed <= 400; ++seed) {
-    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 60 : 14);
-    SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(model, SolveEngine::kFastScalar),
-                    SolveWith(model, SolveEngine::kReference));
-    if (HasFailure()) return;
-  }
+  ExpectSameAsReferenceOnRandomModels(SolveEngine::kFastScalar, 400, 14, 60);
 }
 
 // Scaled models take every path: entries out of the wide update's range,
@@ -115,13 +120,8 @@ TEST(FastEngineTest, MatchesReferenceOnLargerModels) {
 
 // Passes shared with the helper thread give the same bits as the plain rules.
 TEST(FastEngineTest, SharedPassesMatchReference) {
-  for (uint64_t seed = 1; seed <= 300; ++seed) {
-    const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 120 : 20);
-    SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(model, SolveEngine::kFastTwoThreads),
-                    SolveWith(model, SolveEngine::kReference));
-    if (HasFailure()) return;
-  }
+  ExpectSameAsReferenceOnRandomModels(SolveEngine::kFastTwoThreads, 300, 20, 120);
+  if (HasFailure()) return;
   for (uint64_t seed : {424242u, 515151u}) {
     const ModelStore dense = testing::FeasibleDenseLp(seed, 150, 160);
     SCOPED_TRACE(seed);

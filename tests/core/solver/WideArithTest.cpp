@@ -32,12 +32,7 @@ TEST_F(WideArithTest, KeptLanesMatchLongDouble) {
     int64_t mismatches = 0;
     for (int round = 0; round < kRounds; ++round) {
       double x[8], f[8], y[8];
-      for (int l = 0; l < 8; ++l) {
-        const auto t = operands.Next(kind);
-        x[l] = t.X;
-        f[l] = t.F;
-        y[l] = t.Y;
-      }
+      operands.NextLanes(kind, x, f, y);
       const wide::WideLanes out = wide::MulSubLanes(x, f, y);
       for (int l = 0; l < 8; ++l) {
         if (!((out.Ok >> l) & 1)) continue;

@@ -22,6 +22,16 @@ class WideOperands {
     double X, F, Y;
   };
 
+  // Eight triples of one kind, as the lanes of one register.
+  void NextLanes(int kind, double* x, double* f, double* y) {
+    for (int l = 0; l < 8; ++l) {
+      const Triple t = Next(kind);
+      x[l] = t.X;
+      f[l] = t.F;
+      y[l] = t.Y;
+    }
+  }
+
   Triple Next(int kind) {
     switch (kind) {
       case 0:
