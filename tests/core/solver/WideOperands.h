@@ -131,6 +131,11 @@ class WideOperands {
   Triple Cancelling() {
     const double f = Random(40);
     const double y = Random(40);
+    return CancellingProduct(f, y);
+  }
+
+  // x = f*y as the solver rounds it, then moved by up to two ulps.
+  Triple CancellingProduct(double f, double y) {
     double x = static_cast<double>(static_cast<long double>(f) * y);
     const int64_t nudge = Int(-2, 2);
     for (int64_t i = 0; i < nudge; ++i) x = std::nextafter(x, INFINITY);
@@ -153,12 +158,7 @@ class WideOperands {
       return {x, toward * half_gap * (0x1p52 + gamma) * 0x1p-52, 1.0};
     }
     const double f = Random(30);
-    const double y = std::ldexp(1.0 / f, e);
-    double x = static_cast<double>(static_cast<long double>(f) * y);
-    const int64_t nudge = Int(-2, 2);
-    for (int64_t i = 0; i < nudge; ++i) x = std::nextafter(x, INFINITY);
-    for (int64_t i = 0; i > nudge; --i) x = std::nextafter(x, -INFINITY);
-    return {x, f, y};
+    return CancellingProduct(f, std::ldexp(1.0 / f, e));
   }
 
   // Zeros of either sign in any position.
