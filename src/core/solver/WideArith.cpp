@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <bit>
 #include <cmath>
 
 #include "core/solver/Arithmetic.h"
@@ -81,6 +82,8 @@ TARNEL_WIDE inline Lanes AddProduct(__m512d a, __m512d u, __m512d v) {
 // Magnitude bits shifted left by one: 0 for zeros, ordered like |x|.
 constexpr uint64_t kLowKey = (static_cast<uint64_t>(1023 - 400) << 53) - 1;
 constexpr uint64_t kHighKey = static_cast<uint64_t>(1023 + 400) << 53;
+static_assert(kLowKey == (std::bit_cast<uint64_t>(kSafeLow) << 1) - 1);
+static_assert(kHighKey == std::bit_cast<uint64_t>(kSafeHigh) << 1);
 
 // Tracks the smallest non-zero and the largest magnitude seen.
 struct RangeTracker {
