@@ -10,6 +10,9 @@ packages=(
   fonts-wqy-zenhei
   xvfb xauth
   glpk-utils libglpk-dev coinor-clp
+  libgmp-dev libqsopt-ex-dev
+  qt6-svg-dev
+  desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 

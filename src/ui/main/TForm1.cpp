@@ -79,6 +79,9 @@ void TForm1::CreateMenu() {
                  &TForm1::N7Click);
   N8_ = add_item(modelling, "N8", QStringLiteral("关于"), QKeySequence(), &TForm1::N8Click);
 
+  AnalysisMenu_ = bar->addMenu(QStringLiteral("分析"));
+  AnalysisMenu_->setObjectName(QStringLiteral("AnalysisMenu"));
+
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
   N5_->setEnabled(false);

@@ -18,6 +18,7 @@
 class QAction;
 class QCloseEvent;
 class QEvent;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -58,6 +59,11 @@ class TForm1 : public QMainWindow {
   void N7Click();
   void N8Click();
 
+ signals:
+  // The report box now shows another model or outcome (after a Compute or an
+  // Open). Windows that show figures of the current model refresh or close.
+  void ReportShown();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -96,6 +102,8 @@ class TForm1 : public QMainWindow {
   QAction* N5_ = nullptr;
   QAction* N7_ = nullptr;
   QAction* N8_ = nullptr;
+  // "分析": the analysis windows of the current model, after "建模".
+  QMenu* AnalysisMenu_ = nullptr;
 };
 
 }  // namespace tarnel

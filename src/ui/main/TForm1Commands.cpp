@@ -182,6 +182,7 @@ void TForm1::ShowReport() {
     text += lines[i];
   }
   Memo1_->setPlainText(QString::fromStdString(text));
+  emit ReportShown();
 }
 
 }  // namespace tarnel

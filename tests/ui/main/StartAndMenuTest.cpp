@@ -67,7 +67,12 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
   ASSERT_NE(modelling, nullptr);
   EXPECT_EQ(project->title(), QStringLiteral("工程"));
   EXPECT_EQ(modelling->title(), QStringLiteral("建模"));
-  EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction()}));
+  // The analysis windows have their own menu after the two original ones.
+  auto* analysis = Find<QMenu>("AnalysisMenu");
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_EQ(analysis->title(), QStringLiteral("分析"));
+  EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction(),
+                                             analysis->menuAction()}));
   EXPECT_EQ(project->actions(), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
                                                  Find<QAction>("N4"), Find<QAction>("N5")}));
   EXPECT_EQ(modelling->actions(), QList<QAction*>({Find<QAction>("N7"), Find<QAction>("N8")}));
