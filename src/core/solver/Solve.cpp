@@ -77,6 +77,8 @@ std::string_view SolveMessageText(SolveMessage message) {
       return "数值超出范围，无法求解";
     case SolveMessage::kUnreliable:
       return "数值误差过大，无法得到可靠的解";
+    case SolveMessage::kExactAnswer:
+      return "舍入误差使常规计算不可靠，此结果已改用精确的有理数算术求得";
     case SolveMessage::kNone:
     case SolveMessage::kCancelled:
       break;

@@ -31,6 +31,9 @@ enum class SolveMessage {
   kNumericOverflow,    // "数值超出范围，无法求解": floating-point fault
   kUnreliable,  // "数值误差过大，无法得到可靠的解": rounding made the result meaningless
   kCancelled,  // the user stopped the solve; no text
+  // "...精确的有理数算术...": the outcome was computed exactly after the
+  // floating-point rules gave up (see core/exact/ExactFallback.h)
+  kExactAnswer,
 };
 
 // The message text (UTF-8), empty for kNone and kCancelled.
@@ -47,6 +50,7 @@ struct SolveProgress {
   std::atomic<int32_t> Pivots{0};      // PivotCount so far
   std::atomic<double> Objective{0.0};  // objective of the current basis (maximisation form)
   std::atomic<bool> CancelRequested{false};
+  std::atomic<bool> Exact{false};  // the exact rational solve has taken over
 };
 
 // How the heavy passes are computed. Both give the same bits; the reference

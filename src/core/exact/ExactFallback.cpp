@@ -1,0 +1,76 @@
+#include "core/exact/ExactFallback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/solver/StandardForm.h"
+
+namespace tarnel {
+namespace {
+
+bool NumericRefusal(SolveMessage message) {
+  return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
+         message == SolveMessage::kNumericOverflow;
+}
+
+bool AllFinite(const ModelStore& store) {
+  auto finite = [](const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+  };
+  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
+  return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
+}
+
+}  // namespace
+
+bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
+  if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) return false;
+  const TStandardModel& sm = state.StdModel;
+  const int32_t a = sm.ColCount - state.ArtCount;
+  const int32_t n = store.VarCount;
+  if (static_cast<int32_t>(state.Sigma.size()) < a ||
+      static_cast<int32_t>(state.IsBasic.size()) < a) {
+    return false;
+  }
+  double largest_cost = 1.0;
+  for (int32_t j = 0; j < a; ++j) largest_cost = std::fmax(largest_cost, std::fabs(sm.Cost[j]));
+  const double limit = kResidueReducedCost * largest_cost;
+
+  std::vector<int32_t> copy_of;
+  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
+  for (int32_t j = 0; j < n; ++j) {
+    if (IsFree(store, j)) {
+      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
+      copy_of.push_back(j);
+    }
+  }
+  const int32_t copies = static_cast<int32_t>(copy_of.size());
+  for (int32_t j = 0; j < a; ++j) {
+    if (state.IsBasic[j]) continue;
+    if (j < n && copy_col[j] >= 0 && state.IsBasic[copy_col[j]]) continue;
+    if (j >= n && j < n + copies && state.IsBasic[copy_of[j - n]]) continue;
+    const double size = std::fabs(state.Sigma[j]);
+    if (size > 0.0 && size <= limit) return true;
+  }
+  return false;
+}
+
+SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, SolveProgress* progress,
+                                    SolveEngine engine, const ExactOptions& options) {
+  const SolveMessage message = Solve(store, state, progress, engine);
+  const bool refused = NumericRefusal(message) && AllFinite(store);
+  const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
+  if (!refused && !residue) return message;
+
+  // The store is as the solve left it: rows rewritten, and Solution either
+  // the zeros of the commit (a refusal) or the floating-point optimum, which
+  // stays until the exact answer is there.
+  if (progress) progress->Exact.store(true, std::memory_order_relaxed);
+  const ExactResult exact = ExactSolve(store, options, progress);
+  if (progress) progress->Exact.store(false, std::memory_order_relaxed);
+  if (!ApplyExactResult(exact, store, state)) return message;
+  return SolveMessage::kExactAnswer;
+}
+
+}  // namespace tarnel

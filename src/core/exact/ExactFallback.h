@@ -1,0 +1,39 @@
+// The solve the program runs: the floating-point rules first, and the same
+// rules in exact rational arithmetic where rounding made them give up.
+//
+// The exact solve takes over when the floating-point solve ends "not solved"
+// for a numeric reason (the rounding guards, the pivot cap, an overflow in
+// its arithmetic) or ends in an optimum while some non-basic column has a
+// reduced cost of rounding size (0 < |Sigma| <= 1e-9 * max(1, largest |Cost|),
+// copy columns skipped as in the test for many optima): such a residue
+// stands where exact arithmetic has 0 and decides "unique" against "many".
+// Every other solve keeps its floating-point result to the bit.
+#pragma once
+
+#include "core/exact/ExactSolve.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+// Relative size below which a reduced cost at an optimum is rounding residue.
+inline constexpr double kResidueReducedCost = 1e-9;
+
+// Solve, then the exact solve where the floating-point result cannot be
+// trusted. When the exact solve finishes within its budget, its outcome
+// (SolveState, ObjValue, Solution, final basis) replaces the floating-point
+// one and the result is kExactAnswer. When it does not finish (out of time,
+// too big, cancelled, its values beyond the double range), the
+// floating-point outcome and message stand. progress->Exact is set while the
+// exact solve runs.
+SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
+                                    SolveProgress* progress = nullptr,
+                                    SolveEngine engine = SolveEngine::kFast,
+                                    const ExactOptions& options = {});
+
+// True when state holds an optimum with a reduced cost at rounding level in
+// a non-basic column (copy columns of basic variables skipped).
+[[nodiscard]] bool HasResidueReducedCost(const ModelStore& store, const SolverState& state);
+
+}  // namespace tarnel

@@ -1,0 +1,110 @@
+// The solver's two-phase simplex method in exact rational arithmetic.
+//
+// The rules are those of the floating-point engine (Simplex.h), rule by rule:
+// the largest reduced cost enters (lowest index on ties), the smallest ratio
+// leaves (first row with a ratio, then only a strictly smaller one, so the
+// lowest row on ties); from the 50th degenerate pivot in a row Bland's rule
+// (lowest index with a positive reduced cost; among the smallest ratios the
+// row whose basic column is lowest) until a pivot moves the objective; every
+// column with a positive reduced cost is tested for unboundedness first;
+// phase 1 ends infeasible when its optimum is not exactly 0; artificial
+// columns still basic are pivoted out on the largest entry of their row
+// (lowest column on ties); copy columns of free variables cost the negated
+// cost of their variable; the test for many optima skips a copy column whose
+// variable is basic and the own column of a variable whose copy is basic.
+//
+// Without rounding, a tie is a tie and a zero is a zero, so the exact solve
+// gives the answer the rules mean where rounding residue misleads the
+// floating-point engine. The data are the standard form the floating-point
+// engine builds, each double taken as its shortest decimal (ExactNumber.h).
+//
+// The step functions (ExactPriceStep, ExactEnteringColumn, ExactLeavingRow)
+// are public so that a view of the pivots can replay them on a
+// RationalTableau of its own.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "core/exact/RationalTableau.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+// The exact solve stops (unfinished) when it has used this much time: the
+// rational entries can grow without bound on big fractional models. Three
+// seconds keep a textbook model (well under 50 ms) far from the limit while
+// a user asking for a big model does not wait long for the refusal.
+inline constexpr std::chrono::milliseconds kExactTimeBudget{3000};
+
+// Models with more tableau entries than this are not tried: a single
+// rational pivot on them takes longer than the time budget.
+inline constexpr int64_t kExactEntryBudget = 400000;
+
+enum class ExactStatus {
+  kFinished,    // an outcome class was reached
+  kOutOfTime,   // the time budget ran out
+  kTooBig,      // the tableau exceeds kExactEntryBudget; nothing was tried
+  kPivotCap,    // the pivot cap of the floating-point engine was reached
+  kCancelled,   // SolveProgress::CancelRequested
+  kNotFinite,   // the data hold an infinity or a NaN
+  kSinglePoint  // no more columns than rows: the rules do not solve the model
+};
+
+struct ExactOptions {
+  std::chrono::milliseconds TimeBudget = kExactTimeBudget;
+  int64_t EntryBudget = kExactEntryBudget;
+};
+
+struct ExactResult {
+  ExactStatus Status = ExactStatus::kFinished;
+  // Meaningful when Status is kFinished:
+  uint8_t SolveState = kNotSolved;  // kUniqueOptimum .. kInfeasible
+  mpq_class ObjValue;               // maximisation form; the phase-1 optimum when infeasible
+  std::vector<mpq_class> Solution;  // VarCount entries (0 unless written as the rules write)
+  int32_t PivotCount = 0;
+  // The final tableau (phase-2 costs after two phases) and its reduced costs.
+  RationalTableau Tableau;
+  std::vector<mpq_class> Sigma;
+  // The standard form as the floating-point engine built it (counts,
+  // UnitCol, RowCovered; its tableau is that of the start).
+  SolverState Start;
+};
+
+// Solves the model in store exactly. The store must be as a solve left it
+// (rows with a negative right-hand side already rewritten); it is not changed.
+// progress, when given, publishes phase, pivots and objective (rounded) and
+// is polled for cancel after every pivot.
+[[nodiscard]] ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options = {},
+                                     SolveProgress* progress = nullptr);
+
+// Writes a finished exact result where a solve writes its outcome:
+// SolveState, ObjValue (rounded to the nearest double) and the rounded
+// Solution, and the final basis (BasisCol, IsBasic) with the rounded final
+// tableau, Sigma and PivotCount in state, so later views see one consistent
+// final basis. Returns false, changing nothing, when the objective or a
+// value of the solution lies beyond the double range.
+[[nodiscard]] bool ApplyExactResult(const ExactResult& result, ModelStore& store,
+                                    SolverState& state);
+
+// One pricing pass: Sigma for the first columns_used columns (the rest 0).
+void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma);
+
+// The entering column among the first columns_used: the largest Sigma,
+// lowest index on ties; with bland, the lowest index with Sigma > 0.
+[[nodiscard]] int32_t ExactEnteringColumn(const std::vector<mpq_class>& sigma, int32_t columns_used,
+                                          bool bland);
+
+// Ratio test on column pos: the leaving row, or -1 when no entry of the
+// column is positive. theta receives Rhs[i]/Coef[pos][i] where the entry is
+// positive (has_ratio[i] set) and is left 0 elsewhere.
+[[nodiscard]] int32_t ExactLeavingRow(const RationalTableau& t, int32_t pos, bool bland,
+                                      std::vector<mpq_class>& theta,
+                                      std::vector<uint8_t>& has_ratio);
+
+}  // namespace tarnel
