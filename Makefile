@@ -63,6 +63,7 @@ wide-check: configure
 referee: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
+	@$(BUILD_DIR)/tests/reliability/tarnel-referee --exact $(N) $(FIRST_SEED)
 
 # Solver timings on the LP families (with glpsol and clp when installed),
 # then the desktop program's timings on a 1000 x 1000 model, offscreen.

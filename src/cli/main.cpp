@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exact/ExactFallback.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -86,9 +87,10 @@ int Run(const Command& command) {
   }
   if (command.Solve) {
     // As the wizard's commit does: Solve writes only the values of the
-    // variables that end basic and relies on zeros everywhere else.
+    // variables that end basic and relies on zeros everywhere else. Where
+    // rounding defeats the floating-point rules, the exact solve answers.
     for (double& value : store.Solution) value = 0.0;
-    const std::string_view message = SolveMessageText(tarnel::Solve(store, state));
+    const std::string_view message = SolveMessageText(SolveWithExactFallback(store, state));
     if (!message.empty()) PrintLine(stderr, message);
   }
 

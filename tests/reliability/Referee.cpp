@@ -21,18 +21,6 @@ struct ProblemDeleter {
   void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
 };
 
-std::string_view ClassName(OutcomeClass c) {
-  switch (c) {
-    case OutcomeClass::kOptimum:
-      return "optimum";
-    case OutcomeClass::kUnbounded:
-      return "unbounded";
-    case OutcomeClass::kInfeasible:
-      return "infeasible";
-  }
-  return "?";
-}
-
 OutcomeClass ClassOfStatus(int status) {
   switch (status) {
     case GLP_OPT:
@@ -52,9 +40,20 @@ std::string Real(long double value) {
   return buffer;
 }
 
-// Why an optimum we reported is not one, or empty when it is: every row and
-// sign of the original model within 1e-9, and the objective of Solution equal
-// to the reported value within 1e-9.
+}  // namespace
+
+std::string_view ClassName(OutcomeClass c) {
+  switch (c) {
+    case OutcomeClass::kOptimum:
+      return "optimum";
+    case OutcomeClass::kUnbounded:
+      return "unbounded";
+    case OutcomeClass::kInfeasible:
+      return "infeasible";
+  }
+  return "?";
+}
+
 std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
                          long double reported) {
   for (int32_t j = 0; j < model.VarCount; ++j) {
@@ -100,8 +99,6 @@ std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
   }
   return {};
 }
-
-}  // namespace
 
 GlpkAnswer SolveWithGlpk(const ModelStore& model) {
   glp_term_out(GLP_OFF);

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/model/ModelStore.h"
 
@@ -59,6 +61,14 @@ struct RefereeCounts {
   void Add(const Judgement& judgement);
   [[nodiscard]] int64_t Total(Verdict verdict) const;
 };
+
+// Why an optimum is not one, or empty when it is: every row and sign of the
+// model within 1e-9 relative, and c.x equal to the reported objective (as
+// the model states it) within 1e-9.
+[[nodiscard]] std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
+                                       long double reported);
+
+[[nodiscard]] std::string_view ClassName(OutcomeClass c);
 
 // A table of the counts by outcome class, for people.
 [[nodiscard]] std::string FormatCounts(const RefereeCounts& counts);

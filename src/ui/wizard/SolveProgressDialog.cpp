@@ -22,9 +22,8 @@ QString PhaseText(int32_t phase) {
 
 }  // namespace
 
-SolveProgressDialog::SolveProgressDialog(SolveProgress& progress,
-                                         const std::atomic<bool>& finished, bool is_min,
-                                         const NumberFormat& format, QWidget* owner)
+SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::atomic<bool>& finished,
+                                         bool is_min, const NumberFormat& format, QWidget* owner)
     : QDialog(owner), progress_(progress), finished_(finished), is_min_(is_min), format_(format) {
   setObjectName(QStringLiteral("SolveProgress"));
   setWindowTitle(QStringLiteral("正在求解"));
@@ -69,9 +68,11 @@ void SolveProgressDialog::Refresh() {
 }
 
 void SolveProgressDialog::UpdateLabels() {
-  phase_->setText(PhaseText(progress_.Phase.load(std::memory_order_relaxed)));
-  pivots_->setText(QStringLiteral("已完成迭代：%1 次")
-                       .arg(progress_.Pivots.load(std::memory_order_relaxed)));
+  const bool exact = progress_.Exact.load(std::memory_order_relaxed);
+  phase_->setText(exact ? QStringLiteral("正在用精确算术重新求解…")
+                        : PhaseText(progress_.Phase.load(std::memory_order_relaxed)));
+  pivots_->setText(
+      QStringLiteral("已完成迭代：%1 次").arg(progress_.Pivots.load(std::memory_order_relaxed)));
   // The solver works on the maximised form; a minimum is shown as such.
   const double objective = progress_.Objective.load(std::memory_order_relaxed);
   const std::string text = NumberToText(is_min_ ? -objective : objective, format_);

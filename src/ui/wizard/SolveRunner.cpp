@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/exact/ExactFallback.h"
 #include "ui/wizard/SolveProgressDialog.h"
 
 namespace tarnel {
@@ -22,15 +23,14 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   const bool is_min = store.OptType == 1;
 
   std::thread worker([&] {
-    message = Solve(store, state, &progress);
+    message = SolveWithExactFallback(store, state, &progress);
     finished.store(true, std::memory_order_release);
   });
 
   // A short solve is waited for without processing events, so no input
   // reaches any window meanwhile, exactly as if it ran on this thread.
   const auto deadline = std::chrono::steady_clock::now() + kQuietTime;
-  while (!finished.load(std::memory_order_acquire) &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (!finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!finished.load(std::memory_order_acquire)) {

@@ -3,6 +3,9 @@
 // one shows a modal progress dialog (phase, pivots so far, current
 // objective) whose Cancel button, Esc key or close box stop the solve.
 // Either way the caller's windows take no input until the solve is over.
+// Where rounding defeats the floating-point rules the exact solve takes over
+// (ExactFallback.h); the dialog says so, and its Cancel then ends with the
+// floating-point refusal.
 #pragma once
 
 #include <QWidget>

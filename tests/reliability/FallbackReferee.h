@@ -1,0 +1,60 @@
+// The program's solve (floating-point rules, exact solve where they give up)
+// judged model by model, before and after the exact fallback:
+//   float answer   the floating-point rules answered, and rightly;
+//   exact answer   the exact solve answered after a refusal or a residue
+//                  reduced cost, and rightly;
+//   still refused  no answer (refusal message, pivot cap, overflow);
+//   wrong          an answer whose class differs from GLPK's exact simplex,
+//                  whose optimum fails a row, a sign or the objective, or
+//                  whose "unique" / "infinitely many" differs from the
+//                  verdict of the exact rules (checked in rationals).
+//   data           an exact answer whose class differs from GLPK's on a model
+//                  whose doubles are not their shortest decimals (1/9 stored
+//                  as 0.1111111111111111): GLPK solves the binary values, the
+//                  exact solve the decimals as typed, and a model feasible
+//                  only through the rounding of its data differs between them.
+// "Before" is the floating-point solve alone: answered right, refused, wrong.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/model/ModelStore.h"
+
+namespace tarnel::testing {
+
+enum class FallbackVerdict {
+  kFloatAnswer,
+  kExactAnswer,
+  kStillRefused,
+  kWrong,
+  kDataDiffers,
+  kExcluded
+};
+inline constexpr int kFallbackVerdictCount = 5;  // all but kExcluded
+
+struct FallbackJudgement {
+  FallbackVerdict Before = FallbackVerdict::kExcluded;  // kFloatAnswer, kStillRefused or kWrong
+  FallbackVerdict After = FallbackVerdict::kExcluded;
+  double ExactMilliseconds = 0.0;  // time of the exact solve, when it ran
+  std::string Detail;
+};
+
+// Judges a copy of the model.
+[[nodiscard]] FallbackJudgement JudgeFallback(const ModelStore& model);
+
+struct FallbackCounts {
+  std::array<int64_t, kFallbackVerdictCount> Before{};
+  std::array<int64_t, kFallbackVerdictCount> After{};
+  int64_t Excluded = 0;
+
+  void Add(const FallbackJudgement& judgement);
+};
+
+// One line per family: before (answered, refused, wrong), after (float
+// answer, exact answer, still refused, wrong).
+[[nodiscard]] std::string FallbackHeader();
+[[nodiscard]] std::string FallbackLine(const std::string& family, const FallbackCounts& counts);
+
+}  // namespace tarnel::testing
