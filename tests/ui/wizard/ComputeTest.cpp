@@ -250,5 +250,36 @@ TEST_F(WizardTest, EscEndsTheModalRun) {
   EXPECT_EQ(app_.Store, ModelStore{});
 }
 
+// Compute on a model whose floating-point solve is refused for rounding: the
+// exact solve gives the answer, and the user is told once how it was found.
+// A textbook model (integer data) on which a pivot of the floating-point
+// rules falls on rounding residue of a zero: the solve was refused with
+// "数值误差过大，无法得到可靠的解". Exactly: x = (4, 1, 5), Max 31.
+StoredModel RefusedTextbookModel() {
+  return {0,
+          {6, 7, 0},
+          {">=0", ">=0", ">=0"},
+          {{-2, 9, 5}, {-1, -8, 4}, {0, 0, 5}, {-5, -3, 7}},
+          {"=", ">=", "<=", ">="},
+          {26, 8, 25, 12}};
+}
+
+TEST_F(WizardTest, RefusedModelGetsTheExactAnswerAndOneNote) {
+  PutModel(app_, RefusedTextbookModel());
+  Open();
+  Press("Next");
+  Press("Next");
+  Press("Count");
+  std::vector<QString> notes;
+  for (const DialogCall& call : dialogs_.Calls) notes.push_back(call.Text);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], QStringLiteral("舍入误差使常规计算不可靠，此结果已改用精确的有理数算术求得"));
+  EXPECT_EQ(dialogs_.Calls[0].Kind, DialogKind::kSimpleMessage);
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_EQ(app_.Solver.SolveState, kUniqueOptimum);
+  EXPECT_EQ(app_.Solver.ObjValue, 31.0);
+  EXPECT_EQ(app_.Store.Solution, (std::vector<double>{4, 1, 5}));
+}
+
 }  // namespace
 }  // namespace tarnel::testing
