@@ -36,6 +36,53 @@ struct Truth {
   ExactResult Exact;  // the exact rules with a generous budget
 };
 
+// Whether the optimal face of the model (rows rewritten as a solve leaves
+// them) is a single point: every variable is maximised and minimised exactly
+// over the optima. The verdict of the rules ("many" when a non-basic column
+// has a zero reduced cost) can differ at a degenerate vertex.
+std::string OptimalFace(const ModelStore& rewritten, const mpq_class& max_form_optimum) {
+  const mpq_class z = rewritten.OptType == 1 ? mpq_class(-max_form_optimum) : max_form_optimum;
+  // The row c.x = z, scaled by z's denominator so that integer data stay
+  // exact doubles.
+  const mpq_class den(z.get_den());
+  ModelStore face = rewritten;
+  face.ConsCount += 1;
+  AllocModel(face);
+  const int32_t last = face.ConsCount - 1;
+  for (int32_t j = 0; j < face.VarCount; ++j) {
+    const mpq_class scaled = ExactFromDouble(rewritten.CostVec[j]) * den;
+    face.CoefMatrix[j][last] = NearestDouble(scaled);
+    if (ExactFromDouble(face.CoefMatrix[j][last]) != scaled) return "optimal face not checked";
+  }
+  face.ConsType[last] = std::string(kRelEqual);
+  face.RhsVec[last] = NearestDouble(mpq_class(z * den));
+  if (ExactFromDouble(face.RhsVec[last]) != z * den) return "optimal face not checked";
+  for (int32_t j = 0; j < face.VarCount; ++j) {
+    mpq_class range[2];
+    for (int32_t direction = 0; direction < 2; ++direction) {
+      ModelStore g = face;
+      std::fill(g.CostVec.begin(), g.CostVec.end(), 0.0);
+      g.CostVec[j] = 1.0;
+      g.OptType = direction;
+      SolverState scratch;
+      (void)Solve(g, scratch);  // the row rewrite
+      ExactOptions generous;
+      generous.EntryBudget = int64_t{1} << 40;
+      const ExactResult r = ExactSolve(g, generous);
+      if (r.Status != ExactStatus::kFinished) return "optimal face not checked";
+      if (r.SolveState > kManyOptima) return "optimal face unbounded";
+      range[direction] = r.Solution[j];
+    }
+    if (range[0] != range[1]) {
+      std::ostringstream why;
+      why << "optimal face: x" << j + 1 << " ranges over [" << RationalText(range[1]) << ", "
+          << RationalText(range[0]) << "]";
+      return why.str();
+    }
+  }
+  return "optimal face: a single point";
+}
+
 // Why an answer is wrong, or empty.
 std::string AnswerFault(const ModelStore& model, const ModelStore& solved, const SolverState& state,
                         const Truth& truth) {
@@ -59,7 +106,8 @@ std::string AnswerFault(const ModelStore& model, const ModelStore& solved, const
       (truth.Exact.SolveState == kUniqueOptimum || truth.Exact.SolveState == kManyOptima) &&
       truth.Exact.SolveState != state.SolveState) {
     why << (state.SolveState == kUniqueOptimum ? "unique" : "many") << " optima, exact rules "
-        << (truth.Exact.SolveState == kUniqueOptimum ? "unique" : "many");
+        << (truth.Exact.SolveState == kUniqueOptimum ? "unique" : "many") << " ("
+        << OptimalFace(solved, truth.Exact.ObjValue) << ")";
     return why.str();
   }
   return {};
