@@ -59,10 +59,12 @@ wide-check: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-wide-check
 	@$(BUILD_DIR)/tests/reliability/tarnel-wide-check $(WIDE_MILLIONS)
 
-# N seeded models solved by us and by GLPK; prints the counts by outcome class.
+# N seeded models solved by us and by GLPK; prints the counts by outcome class,
+# then the sensitivity analysis of their optima against GLPK on the same basis.
 referee: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee tarnel-ranges-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
+	@$(BUILD_DIR)/tests/reliability/tarnel-ranges-referee $(N) $(FIRST_SEED)
 
 # Solver timings on the LP families (with glpsol and clp when installed),
 # then the desktop program's timings on a 1000 x 1000 model, offscreen.

@@ -308,10 +308,10 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
   report.Variables.resize(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
     VariableRange& v = report.Variables[j];
-    v.Value = store.Solution[j];
     v.Cost = store.CostVec[j];
     const int32_t position = split.VarPosition[j];
     v.Basic = position >= 0;
+    v.Value = v.Basic ? Finite(x[static_cast<size_t>(position)]) : 0.0;
     v.ReducedCost = v.Basic ? 0.0 : Finite(reduced[j]);
     // Change t of the coefficient in the maximisation form.
     Interval change;

@@ -30,10 +30,13 @@
 // about cond(B) * 1e-19 before their rounding to double: for the textbook
 // data of small integers and decimals they are the correctly rounded values.
 //
-// Values and activities shown are those of the solve (Solution, the figures
-// of the report), and the slack of a row is |rhs - activity| from them; the
-// ranges use the factored values. Cost: one m x m factorisation (m^3/3) and
-// n tableau columns (m^2 n), shared by two threads when asked.
+// Values, activities and slacks come from the same factorisation, so every
+// figure belongs to one computation: a value is the correctly rounded x_B
+// rather than the solver's Solution, which carries the rounding of every
+// pivot (2.9999999999999996 where the exact value is 3). Both agree within
+// that rounding, far inside the 15 digits the report shows. An active row's
+// activity is its right-hand side exactly. Cost: one m x m factorisation
+// (m^3/3) and n tableau columns (m^2 n), shared by two threads when asked.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,7 @@ namespace tarnel {
 inline constexpr long double kNoise = 1e-12L;
 
 struct VariableRange {
-  double Value = 0.0;  // Solution[j]
+  double Value = 0.0;  // 0 when non-basic
   double ReducedCost = 0.0;
   double Cost = 0.0;  // CostVec[j]
   double AllowableIncrease = 0.0;
@@ -61,7 +64,7 @@ struct VariableRange {
 enum class RowRelation { kLessEqual, kEqual, kGreaterEqual };
 
 struct ConstraintRange {
-  double Activity = 0.0;  // left-hand side at Solution
+  double Activity = 0.0;  // left-hand side at the optimum
   RowRelation Relation = RowRelation::kLessEqual;
   double Rhs = 0.0;
   double Slack = 0.0;  // |Rhs - Activity|
