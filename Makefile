@@ -67,10 +67,12 @@ referee: configure
 	@$(BUILD_DIR)/tests/reliability/tarnel-ranges-referee $(N) $(FIRST_SEED)
 
 # Solver timings on the LP families (with glpsol and clp when installed),
-# then the desktop program's timings on a 1000 x 1000 model, offscreen.
+# then the desktop program's timings on a 1000 x 1000 model, offscreen, and the
+# sensitivity analysis with its window at that size.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -107,26 +107,30 @@ void BasisFactor::SolveManyColumns(std::vector<long double>& rows, int32_t count
                                    int32_t last) const {
   const auto m = static_cast<size_t>(m_);
   const auto c = static_cast<size_t>(count);
-  const auto lo = static_cast<size_t>(first);
-  const auto hi = static_cast<size_t>(last);
-  for (size_t k = 0; k < m; ++k) {
-    const long double* source = &rows[k * c];
-    for (size_t i = k + 1; i < m; ++i) {
-      const long double f = lu_[i * m + k];
-      if (f == 0.0L) continue;
-      long double* target = &rows[i * c];
-      for (size_t j = lo; j < hi; ++j) target[j] -= f * source[j];
+  // Panels of columns small enough to stay in the cache while every row of
+  // the factor passes over them.
+  constexpr size_t kPanel = 32;
+  for (auto lo = static_cast<size_t>(first); lo < static_cast<size_t>(last); lo += kPanel) {
+    const size_t hi = std::min(lo + kPanel, static_cast<size_t>(last));
+    for (size_t k = 0; k < m; ++k) {
+      const long double* source = &rows[k * c];
+      for (size_t i = k + 1; i < m; ++i) {
+        const long double f = lu_[i * m + k];
+        if (f == 0.0L) continue;
+        long double* target = &rows[i * c];
+        for (size_t j = lo; j < hi; ++j) target[j] -= f * source[j];
+      }
     }
-  }
-  for (size_t k = m; k-- > 0;) {
-    long double* source = &rows[k * c];
-    const long double p = lu_[k * m + k];
-    for (size_t j = lo; j < hi; ++j) source[j] /= p;
-    for (size_t i = 0; i < k; ++i) {
-      const long double f = lu_[i * m + k];
-      if (f == 0.0L) continue;
-      long double* target = &rows[i * c];
-      for (size_t j = lo; j < hi; ++j) target[j] -= f * source[j];
+    for (size_t k = m; k-- > 0;) {
+      long double* source = &rows[k * c];
+      const long double p = lu_[k * m + k];
+      for (size_t j = lo; j < hi; ++j) source[j] /= p;
+      for (size_t i = 0; i < k; ++i) {
+        const long double f = lu_[i * m + k];
+        if (f == 0.0L) continue;
+        long double* target = &rows[i * c];
+        for (size_t j = lo; j < hi; ++j) target[j] -= f * source[j];
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <thread>
 
 #include "core/analysis/BasisFactor.h"
 #include "core/solver/StandardForm.h"
@@ -20,6 +21,9 @@ constexpr long double kResidue = 1e-14L;
 // taken as 0: the solver itself refuses to pivot on such an entry, and a
 // residue kept here would turn a zero ratio into a wrong range.
 constexpr long double kTableauResidue = 1e-11L;
+
+// Multiply-adds below which a second thread costs more than it saves.
+constexpr size_t kSharedWork = 1u << 20;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long double kLongInfinity = std::numeric_limits<long double>::infinity();
@@ -214,74 +218,147 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
   const auto mm = static_cast<size_t>(m);
   const long double sense = state.IsMin ? -1.0L : 1.0L;  // user objective -> maximisation form
 
-  std::vector<std::vector<long double>> columns(mm);
-  std::vector<long double> basic_cost(mm, 0.0L);
+  // With the rows put in the order (non-basic rows Rn, basic rows Rb) and
+  // the basic columns in the order (decision variables S, rows Rb), B is
+  //   [ F  0 ]   F = the entries of S in the rows Rn (K x K, K = |S| = |Rn|),
+  //   [ G  I ]   G = the entries of S in the rows Rb,
+  // so only F needs a factorisation: B^-1 v gives x_S = F^-1 v_Rn and, for a
+  // basic row, s = v_r - G x_S. K is the number of basic decision
+  // variables, often far below m.
+  std::vector<int32_t> structural;   // S: basic decision variables, in basis order
+  std::vector<int32_t> basic_rows;   // Rb: rows whose own column is basic
+  std::vector<int32_t> index_of(mm, -1);  // by position: index in S or in Rb
   for (size_t k = 0; k < mm; ++k) {
     const ColumnOwner owner = split.Basic[k];
-    if (owner.IsRow) {
-      columns[k].assign(mm, 0.0L);
-      columns[k][static_cast<size_t>(owner.Index)] = 1.0L;
-    } else {
-      const std::vector<double>& a = store.CoefMatrix[owner.Index];
-      columns[k].assign(a.begin(), a.end());
-      basic_cost[k] = store.CostVec[owner.Index];
-    }
+    std::vector<int32_t>& list = owner.IsRow ? basic_rows : structural;
+    index_of[k] = static_cast<int32_t>(list.size());
+    list.push_back(owner.Index);
+  }
+  std::vector<int32_t> free_rows;  // Rn, in row order
+  for (int32_t i = 0; i < m; ++i) {
+    if (split.RowPosition[i] < 0) free_rows.push_back(i);
+  }
+  const auto kk = structural.size();
+  const auto rb = basic_rows.size();
+  std::vector<std::vector<long double>> f_columns(kk);
+  std::vector<long double> basic_cost(kk);
+  for (size_t q = 0; q < kk; ++q) {
+    const std::vector<double>& a = store.CoefMatrix[structural[q]];
+    f_columns[q].resize(kk);
+    for (size_t p = 0; p < kk; ++p) f_columns[q][p] = a[free_rows[p]];
+    basic_cost[q] = store.CostVec[structural[q]];
   }
   BasisFactor factor;
-  if (!factor.Factor(columns)) {
+  if (!factor.Factor(f_columns)) {
     report.Status = AnalysisStatus::kSingular;
     return report;
   }
-  columns.clear();
+  f_columns.clear();
 
-  // Tableau columns B^-1 a of every non-basic variable (a unit column for a row).
-  const auto nb = static_cast<int32_t>(split.NonBasic.size());
-  const auto nbs = static_cast<size_t>(nb);
-  std::vector<long double> tableau(mm * nbs, 0.0L);
+  // Tableau entries of the basic decision variables in every non-basic
+  // column (F^-1 a_Rn; a unit vector for a row), row-major K x nb.
+  const auto nbs = split.NonBasic.size();
+  const size_t first_row_column = nbs - kk;  // the non-basic rows come last, in row order
+  std::vector<long double> top(kk * nbs, 0.0L);
   for (size_t l = 0; l < nbs; ++l) {
     const ColumnOwner owner = split.NonBasic[l];
     if (owner.IsRow) {
-      tableau[static_cast<size_t>(owner.Index) * nbs + l] = 1.0L;
+      top[(l - first_row_column) * nbs + l] = 1.0L;
     } else {
       const std::vector<double>& a = store.CoefMatrix[owner.Index];
-      for (size_t i = 0; i < mm; ++i) tableau[i * nbs + l] = a[i];
+      for (size_t p = 0; p < kk; ++p) top[p * nbs + l] = a[free_rows[p]];
     }
   }
-  factor.SolveMany(tableau, nb, threads);
+  factor.SolveMany(top, static_cast<int32_t>(nbs), threads);
+  // Entries of the basic rows in the columns of the non-basic rows: -G times
+  // the top part (the ranges of right-hand sides need them). Each entry is
+  // one long double sum over the basic decision variables.
+  std::vector<long double> bottom(rb * kk, 0.0L);
+  {
+    std::vector<long double> by_column(kk * kk);  // top part of row column p, contiguous
+    for (size_t q = 0; q < kk; ++q) {
+      for (size_t p = 0; p < kk; ++p) by_column[p * kk + q] = top[q * nbs + first_row_column + p];
+    }
+    const auto fill = [&](size_t from, size_t to) {
+      std::vector<double> g(kk);
+      for (size_t r = from; r < to; ++r) {
+        for (size_t q = 0; q < kk; ++q) g[q] = store.CoefMatrix[structural[q]][basic_rows[r]];
+        for (size_t p = 0; p < kk; ++p) {
+          const long double* column = &by_column[p * kk];
+          long double sum = 0.0L;
+          for (size_t q = 0; q < kk; ++q) sum -= g[q] * column[q];
+          bottom[r * kk + p] = sum;
+        }
+      }
+    };
+    if (threads > 1 && rb * kk * kk > kSharedWork) {
+      std::thread helper(fill, rb / 2, rb);
+      fill(0, rb / 2);
+      helper.join();
+    } else {
+      fill(0, rb);
+    }
+  }
   for (size_t l = 0; l < nbs; ++l) {
+    const bool row_column = l >= first_row_column;
     long double largest = 0.0L;
-    for (size_t k = 0; k < mm; ++k) largest = std::max(largest, std::fabs(tableau[k * nbs + l]));
-    for (size_t k = 0; k < mm; ++k) {
-      tableau[k * nbs + l] = Snap(tableau[k * nbs + l], largest, kTableauResidue);
+    for (size_t q = 0; q < kk; ++q) largest = std::max(largest, std::fabs(top[q * nbs + l]));
+    for (size_t r = 0; row_column && r < rb; ++r) {
+      largest = std::max(largest, std::fabs(bottom[r * kk + (l - first_row_column)]));
+    }
+    for (size_t q = 0; q < kk; ++q) {
+      top[q * nbs + l] = Snap(top[q * nbs + l], largest, kTableauResidue);
+    }
+    for (size_t r = 0; row_column && r < rb; ++r) {
+      long double& entry = bottom[r * kk + (l - first_row_column)];
+      entry = Snap(entry, largest, kTableauResidue);
     }
   }
+  // Tableau entry of basis position k in non-basic column l (for a basic
+  // row only in the columns of non-basic rows).
+  const auto entry = [&](size_t k, size_t l) -> long double {
+    const auto at = static_cast<size_t>(index_of[k]);
+    if (!split.Basic[k].IsRow) return top[at * nbs + l];
+    return l >= first_row_column ? bottom[at * kk + (l - first_row_column)] : 0.0L;
+  };
   // Column i of B^-1 is the tableau column of row i when the row is
   // non-basic, and the unit vector of its position when it is basic.
   const auto inverse = [&](size_t k, int32_t row) -> long double {
     const int32_t l = split.RowColumn[row];
-    if (l >= 0) return tableau[k * nbs + static_cast<size_t>(l)];
+    if (l >= 0) return entry(k, static_cast<size_t>(l));
     return split.RowPosition[row] == static_cast<int32_t>(k) ? 1.0L : 0.0L;
   };
 
-  // Basic values x_B = B^-1 b and duals y = B^-T c_B.
-  std::vector<long double> x(store.RhsVec.begin(), store.RhsVec.end());
-  factor.Solve(x);
-  std::vector<long double> y = basic_cost;
-  factor.SolveTransposed(y);
+  // Basic values x_B = B^-1 b and duals y = B^-T c_B (0 on basic rows).
+  std::vector<long double> x_s(kk);
+  for (size_t p = 0; p < kk; ++p) x_s[p] = store.RhsVec[free_rows[p]];
+  factor.Solve(x_s);
+  std::vector<long double> x(mm);
+  for (size_t k = 0; k < mm; ++k) {
+    const auto at = static_cast<size_t>(index_of[k]);
+    if (!split.Basic[k].IsRow) {
+      x[k] = x_s[at];
+      continue;
+    }
+    const int32_t row = basic_rows[at];
+    long double s = store.RhsVec[row];
+    for (size_t q = 0; q < kk; ++q) s -= store.CoefMatrix[structural[q]][row] * x_s[q];
+    x[k] = s;
+  }
   for (size_t k = 0; k < mm; ++k) {
     long double size = 0.0L;
     for (int32_t i = 0; i < m; ++i) size += std::fabs(inverse(k, i) * store.RhsVec[i]);
     x[k] = Snap(x[k], size, kResidue);
     if (x[k] == 0.0L) report.Degenerate = true;
   }
-  for (int32_t i = 0; i < m; ++i) {
-    if (split.RowPosition[i] >= 0) {
-      y[i] = 0.0L;
-      continue;
-    }
+  std::vector<long double> y_free = basic_cost;
+  factor.SolveTransposed(y_free);
+  std::vector<long double> y(mm, 0.0L);
+  for (size_t p = 0; p < kk; ++p) {
+    const size_t l = first_row_column + p;
     long double size = 0.0L;
-    for (size_t k = 0; k < mm; ++k) size += std::fabs(basic_cost[k] * inverse(k, i));
-    y[i] = Snap(y[i], size, kResidue);
+    for (size_t q = 0; q < kk; ++q) size += std::fabs(basic_cost[q] * top[q * nbs + l]);
+    y[free_rows[p]] = Snap(y_free[p], size, kResidue);
   }
 
   // Reduced costs of the non-basic variables, user direction.
@@ -316,9 +393,9 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
     // Change t of the coefficient in the maximisation form.
     Interval change;
     if (v.Basic) {
-      const auto k = static_cast<size_t>(position);
+      const auto q = static_cast<size_t>(index_of[static_cast<size_t>(position)]);
       for (size_t l = 0; l < nbs; ++l) {
-        const long double w = tableau[k * nbs + l];
+        const long double w = top[q * nbs + l];
         if (w == 0.0L) continue;
         const Bounds need = ReducedCostBounds(store, split.NonBasic[l]);
         // The reduced cost of column l becomes max_reduced[l] - t * w.
@@ -354,7 +431,7 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
       c.Activity = c.Rhs;
       const auto l = static_cast<size_t>(split.RowColumn[i]);
       for (size_t k = 0; k < mm; ++k) {
-        const long double w = tableau[k * nbs + l];
+        const long double w = entry(k, l);
         if (w == 0.0L) continue;
         const Bounds b = BoundsOf(store, split.Basic[k]);
         change.Keep(x[k], w, b.Lower, b.Upper);
