@@ -1,12 +1,12 @@
 #include "ui/analysis/SensitivityWindow.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -114,16 +114,24 @@ SensitivityWindow::SensitivityWindow(const AppState& app, Dialogs& dialogs, QWid
   layout->addWidget(split, 1);
   layout->addLayout(buttons);
 
-  for (QTableWidget* table : {variables_, constraints_}) {
-    auto* copy = new QAction(table);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, [this, table] { CopySelection(*table); });
-    table->addAction(copy);
-  }
+  // The views take the copy key for themselves (they would copy the
+  // current cell alone): their key presses pass through eventFilter first.
+  variables_->installEventFilter(this);
+  constraints_->installEventFilter(this);
   connect(export_, &QPushButton::clicked, this, &SensitivityWindow::ExportCsv);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   Clear(QString());
+}
+
+bool SensitivityWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (watched == variables_ || watched == constraints_) {
+      CopySelection(*static_cast<QTableWidget*>(watched));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SensitivityWindow::Clear(const QString& why) {

@@ -56,6 +56,9 @@ class SensitivityWindow : public QWidget {
   // Asks for a file name and writes both tables as CSV.
   void ExportCsv();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void TakeBasis(bool solver_holds_basis);
   void Clear(const QString& why);
