@@ -59,17 +59,21 @@ wide-check: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-wide-check
 	@$(BUILD_DIR)/tests/reliability/tarnel-wide-check $(WIDE_MILLIONS)
 
-# N seeded models solved by us and by GLPK; prints the counts by outcome class.
+# N seeded models solved by us and by GLPK; prints the counts by outcome class,
+# then the sensitivity analysis of their optima against GLPK on the same basis.
 referee: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-referee tarnel-ranges-referee
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee $(N) $(FIRST_SEED)
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee --exact $(N) $(FIRST_SEED)
+	@$(BUILD_DIR)/tests/reliability/tarnel-ranges-referee $(N) $(FIRST_SEED)
 
 # Solver timings on the LP families (with glpsol and clp when installed),
-# then the desktop program's timings on a 1000 x 1000 model, offscreen.
+# then the desktop program's timings on a 1000 x 1000 model, offscreen, and the
+# sensitivity analysis with its window at that size.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -10,16 +10,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "GlpkModel.h"
 #include "core/solver/Solve.h"
 
 namespace tarnel::testing {
 namespace {
 
 constexpr long double kTolerance = 1e-9L;
-
-struct ProblemDeleter {
-  void operator()(glp_prob* lp) const { glp_delete_prob(lp); }
-};
 
 OutcomeClass ClassOfStatus(int status) {
   switch (status) {
@@ -101,33 +98,8 @@ std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
 }
 
 GlpkAnswer SolveWithGlpk(const ModelStore& model) {
-  glp_term_out(GLP_OFF);
-  const std::unique_ptr<glp_prob, ProblemDeleter> lp(glp_create_prob());
+  const GlpkProblem lp = LoadIntoGlpk(model);
   glp_prob* p = lp.get();
-  glp_set_obj_dir(p, model.OptType == 1 ? GLP_MIN : GLP_MAX);
-  glp_add_rows(p, model.ConsCount);
-  glp_add_cols(p, model.VarCount);
-  for (int32_t i = 0; i < model.ConsCount; ++i) {
-    const double b = model.RhsVec[i];
-    const std::string& rel = model.ConsType[i];
-    // The solver reads every relation that is neither ">=" nor "=" as "<=".
-    const int type = rel == kRelGreaterEqual ? GLP_LO : rel == kRelEqual ? GLP_FX : GLP_UP;
-    glp_set_row_bnds(p, i + 1, type, b, b);
-  }
-  std::vector<int> ia{0};
-  std::vector<int> ja{0};
-  std::vector<double> ar{0.0};
-  for (int32_t j = 0; j < model.VarCount; ++j) {
-    glp_set_obj_coef(p, j + 1, model.CostVec[j]);
-    glp_set_col_bnds(p, j + 1, model.VarSign[j] == kSignNonNeg ? GLP_LO : GLP_FR, 0.0, 0.0);
-    for (int32_t i = 0; i < model.ConsCount; ++i) {
-      if (model.CoefMatrix[j][i] == 0.0) continue;
-      ia.push_back(i + 1);
-      ja.push_back(j + 1);
-      ar.push_back(model.CoefMatrix[j][i]);
-    }
-  }
-  glp_load_matrix(p, static_cast<int>(ar.size() - 1), ia.data(), ja.data(), ar.data());
 
   glp_smcp parm;
   glp_init_smcp(&parm);

@@ -16,7 +16,15 @@
 
 namespace tarnel::testing {
 
-enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+enum class DialogKind {
+  kPrompt,
+  kSimpleMessage,
+  kAskYesNoCancel,
+  kOpen,
+  kSave,
+  kConfirmReplace,
+  kSaveCsv
+};
 
 struct DialogCall {
   DialogKind Kind;
@@ -33,6 +41,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
+  std::deque<std::optional<QString>> CsvSaveAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -68,6 +77,12 @@ class ScriptedDialogs : public Dialogs {
     return Next(SaveAnswers, "save dialog");
   }
 
+  std::optional<QString> GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
+                                            const QString& fileName) override {
+    Calls.push_back({DialogKind::kSaveCsv, owner, {}, initialDir, fileName});
+    return Next(CsvSaveAnswers, "CSV save dialog");
+  }
+
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
     Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}});
     if (ReplaceAnswers.empty()) {
@@ -98,7 +113,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty();
+           ReplaceAnswers.empty() && CsvSaveAnswers.empty();
   }
 
  private:

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "ui/analysis/SensitivityWindow.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
@@ -48,6 +49,15 @@ TForm1::TForm1(AppState& app, Dialogs& dialogs, QWidget* parent)
 
 void TForm1::SetWizardRunner(WizardRunner runner) { wizard_runner_ = std::move(runner); }
 
+void TForm1::SensitivityClick() {
+  if (Sensitivity_ == nullptr) {
+    Sensitivity_ = new SensitivityWindow(app_, dialogs_, this);
+    connect(this, &TForm1::ReportShown, Sensitivity_,
+            [this] { Sensitivity_->ModelChanged(SolverHoldsBasis_); });
+  }
+  Sensitivity_->Open(SolverHoldsBasis_);
+}
+
 void TForm1::CreateMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -81,6 +91,8 @@ void TForm1::CreateMenu() {
 
   AnalysisMenu_ = bar->addMenu(QStringLiteral("分析"));
   AnalysisMenu_->setObjectName(QStringLiteral("AnalysisMenu"));
+  SensitivityItem_ = add_item(AnalysisMenu_, "SensitivityItem", QStringLiteral("灵敏度分析"),
+                              QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SensitivityClick);
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace tarnel {
 
+class SensitivityWindow;
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -58,6 +60,7 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N7Click();
   void N8Click();
+  void SensitivityClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -104,6 +107,11 @@ class TForm1 : public QMainWindow {
   QAction* N8_ = nullptr;
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
+  QAction* SensitivityItem_ = nullptr;
+  SensitivityWindow* Sensitivity_ = nullptr;  // made on first use, owned by this window
+  // The solver state holds the final basis of the model shown: set by an
+  // accepted Compute, cleared by Open and by every other wizard run.
+  bool SolverHoldsBasis_ = false;
 };
 
 }  // namespace tarnel

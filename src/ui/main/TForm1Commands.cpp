@@ -151,6 +151,7 @@ void TForm1::OpenProject() {
   ProjectPath = *chosen;
   ProjectName = FileNamePart(ProjectPath);
   UpdateCaption();
+  SolverHoldsBasis_ = false;
   ShowReport();
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = true;
@@ -161,8 +162,11 @@ void TForm1::RunWizard() {
   // The wizard's creation clears the flag as well; clearing it here keeps a
   // stale "accepted" from an earlier run out of this one's result.
   app_.Flags.WizardAccepted = false;
+  // A stopped solve leaves the basis arrays half updated.
+  SolverHoldsBasis_ = false;
   wizard_runner_(app_, dialogs_, this);
   if (app_.Flags.WizardAccepted) {
+    SolverHoldsBasis_ = true;
     ShowReport();
     EnableSaving();
   }

@@ -36,6 +36,11 @@ class Dialogs {
   virtual std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                                  const QString& fileName) = 0;
 
+  // File-save dialog for exported tables, filter "CSV 文件 (*.csv)"; ".csv" is
+  // added to a name typed without it, and replacing a file is asked first.
+  virtual std::optional<QString> GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
+                                                    const QString& fileName) = 0;
+
   // Asks whether an existing file (the name with ".lpd" added) may be replaced.
   virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
 };

@@ -108,6 +108,19 @@ std::optional<QString> QtDialogs::GetSaveFileName(QWidget* owner, const QString&
   return ChosenFile(dialog);
 }
 
+std::optional<QString> QtDialogs::GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
+                                                     const QString& fileName) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  PrepareFileDialog(dialog, initialDir, fileName);
+  dialog.setNameFilter(QStringLiteral("CSV 文件 (*.csv)"));
+  // The dialog adds the suffix before it asks about replacing, so the
+  // question is about the file that will be written.
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  return ChosenFile(dialog);
+}
+
 bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("另存为"),
                   QFileInfo(path).fileName() + QStringLiteral(" 已经存在。\n要替换它吗？"),

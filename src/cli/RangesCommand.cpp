@@ -1,0 +1,95 @@
+#include "cli/RangesCommand.h"
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/analysis/RangesText.h"
+#include "core/analysis/Sensitivity.h"
+#include "core/exact/ExactFallback.h"
+#include "core/files/ModelFile.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+#include "core/text/NumberText.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoResult = 3;
+
+void PrintText(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void PrintLine(std::FILE* stream, std::string_view text) {
+  PrintText(stream, text);
+  std::fputc('\n', stream);
+}
+
+NumberFormat UserNumberFormat() {
+  std::setlocale(LC_ALL, "");
+  NumberFormat format;
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
+  return format;
+}
+
+}  // namespace
+
+int RunRangesCommand(std::span<const std::string_view> args) {
+  bool csv = false;
+  std::string path;
+  for (const std::string_view arg : args) {
+    if (arg == "--csv" && !csv) {
+      csv = true;
+    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
+      path = std::string(arg);
+    } else {
+      return kExitUsage;
+    }
+  }
+  if (path.empty()) return kExitUsage;
+
+  ModelStore store;
+  SolverState state;
+  if (!ReadModelFile(path, store, state)) {
+    PrintLine(stderr, "该文件已被非法改动");
+    return kExitFailed;
+  }
+  // As `solve` does: from a zero solution, as the wizard's Compute.
+  for (double& value : store.Solution) value = 0.0;
+  const SolveMessage message = SolveWithExactFallback(store, state);
+  const std::string_view message_text = SolveMessageText(message);
+  if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) {
+    // A solve that stopped says why in its own message; the outcomes say
+    // what they are.
+    const std::string why =
+        message_text.empty() ? NoAnalysisText(state.SolveState) : std::string(message_text);
+    PrintLine(stderr, why);
+    return kExitNoResult;
+  }
+  if (!message_text.empty()) PrintLine(stderr, message_text);
+
+  const SensitivityReport report = AnalyseSensitivity(store, state);
+  if (report.Status != AnalysisStatus::kDone) {
+    PrintLine(stderr, "数值误差过大，无法得到可靠的解");
+    return kExitNoResult;
+  }
+  if (csv) {
+    PrintText(stdout, RangesCsv(report));
+  } else {
+    for (const std::string& line : RangesLines(report, UserNumberFormat())) {
+      PrintLine(stdout, line);
+    }
+  }
+  if (std::fflush(stdout) != 0) return kExitFailed;
+  if (report.Degenerate) PrintLine(stderr, DegenerateNote());
+  return kExitOk;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,106 @@
+// Sensitivity analysis of an optimum: shadow prices, reduced costs and the
+// ranges of objective coefficients and right-hand sides over which the final
+// basis of the solve stays optimal.
+//
+// The model is the one the store holds after the solve (rows with a negative
+// right-hand side already rewritten, as the report shows them); the basis is
+// the solve's final BasisCol. Each variable is one variable to the user: a
+// free variable whose copy column is basic counts as basic. Every figure is
+// in the user's own terms, the same for Max and Min:
+//   shadow price   change of the objective value (as stated, Max or Min) per
+//                  unit increase of the row's right-hand side;
+//   reduced cost   change of the objective value per unit increase of a
+//                  non-basic variable from 0; exactly 0 for a basic one;
+//   coefficient ranges  how far the objective coefficient may rise or fall
+//                  with the basis still optimal; right-hand-side ranges how
+//                  far the right-hand side may rise or fall with the basis
+//                  still feasible. Both are magnitudes (>= 0), +infinity
+//                  where nothing limits them.
+//
+// How they are computed: the basis matrix B (the model's columns of the basic
+// variables, a unit column for a basic slack, surplus or artificial) is built
+// from the store's data and factored afresh in long double with partial
+// pivoting (BasisFactor); nothing is read from the solver's rounded tableau.
+// Basic values x_B = B^-1 b, duals y = B^-T c_B, reduced costs c_j - y.A_j as
+// long double sums over the original column, and one tableau column B^-1 a
+// per non-basic variable for the ratio tests of the ranges. A computed figure
+// smaller than kNoise times the size of the figures it came from is rounding
+// residue of a true 0 and is taken as 0 (so a zero reduced cost or tableau
+// entry never turns into a tiny ratio). The results carry a relative error of
+// about cond(B) * 1e-19 before their rounding to double: for the textbook
+// data of small integers and decimals they are the correctly rounded values.
+//
+// Values, activities and slacks come from the same factorisation, so every
+// figure belongs to one computation: a value is the correctly rounded x_B
+// rather than the solver's Solution, which carries the rounding of every
+// pivot (2.9999999999999996 where the exact value is 3). Both agree within
+// that rounding, far inside the 15 digits the report shows. An active row's
+// activity is its right-hand side exactly. Cost: one m x m factorisation
+// (m^3/3) and n tableau columns (m^2 n), shared by two threads when asked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+// Relative size below which a computed figure counts as a rounding residue of 0.
+inline constexpr long double kNoise = 1e-12L;
+
+struct VariableRange {
+  double Value = 0.0;  // 0 when non-basic
+  double ReducedCost = 0.0;
+  double Cost = 0.0;  // CostVec[j]
+  double AllowableIncrease = 0.0;
+  double AllowableDecrease = 0.0;
+  bool Basic = false;
+};
+
+// Relation of a row as the solver reads it: anything neither ">=" nor "=" is "<=".
+enum class RowRelation { kLessEqual, kEqual, kGreaterEqual };
+
+struct ConstraintRange {
+  double Activity = 0.0;  // left-hand side at the optimum
+  RowRelation Relation = RowRelation::kLessEqual;
+  double Rhs = 0.0;
+  double Slack = 0.0;  // |Rhs - Activity|
+  double ShadowPrice = 0.0;
+  double AllowableIncrease = 0.0;
+  double AllowableDecrease = 0.0;
+  bool Basic = false;  // its slack, surplus or artificial column is basic
+};
+
+enum class AnalysisStatus {
+  kDone,
+  kNoOptimum,     // the outcome is not an optimum (SolveState other than 0 and 1)
+  kInvalidBasis,  // the basis arrays do not describe a basis of this model
+  kSingular,      // the basis matrix is singular in long double
+};
+
+struct SensitivityReport {
+  AnalysisStatus Status = AnalysisStatus::kNoOptimum;
+  bool IsMin = false;
+  // Some basic variable (slacks included) is 0: the shadow prices and ranges
+  // belong to the final basis, and another optimal basis may give others.
+  bool Degenerate = false;
+  std::vector<VariableRange> Variables;
+  std::vector<ConstraintRange> Constraints;
+};
+
+// Analyses the final basis of the solve that left `state` (its SolveState,
+// BasisCol and standard-form sizes) for the model in `store`, which must be
+// the store that solve worked on. `threads` (1 or 2) shares the tableau columns.
+[[nodiscard]] SensitivityReport AnalyseSensitivity(const ModelStore& store,
+                                                   const SolverState& state, int threads = 2);
+
+// The text of a relation: "<=", "=" or ">=".
+[[nodiscard]] std::string RelationText(RowRelation relation);
+
+// "最优解退化：..." told with the tables of a degenerate optimum.
+[[nodiscard]] std::string DegenerateNote();
+
+}  // namespace tarnel
