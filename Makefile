@@ -68,6 +68,7 @@ referee: configure
 # then the desktop program's timings on a 1000 x 1000 model, offscreen.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-explain-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 
 clean:

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "ui/explain/ExplainWindow.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
@@ -81,10 +82,24 @@ void TForm1::CreateMenu() {
 
   AnalysisMenu_ = bar->addMenu(QStringLiteral("分析"));
   AnalysisMenu_->setObjectName(QStringLiteral("AnalysisMenu"));
+  ExplainItem_ = add_item(AnalysisMenu_, "ExplainItem", QStringLiteral("原因分析"), QKeySequence(),
+                          &TForm1::ExplainClick);
+  ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
   N5_->setEnabled(false);
+}
+
+void TForm1::ExplainClick() {
+  if (explain_window_.isNull()) {
+    explain_window_ = new ExplainWindow(app_, this);
+    connect(this, &TForm1::ReportShown, explain_window_.data(), &ExplainWindow::Refresh);
+    explain_window_->Refresh();
+  }
+  explain_window_->show();
+  explain_window_->raise();
+  explain_window_->activateWindow();
 }
 
 void TForm1::CreateToolBar() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace tarnel {
+
+class ExplainWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -58,6 +61,8 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N7Click();
   void N8Click();
+  // "分析" > "原因分析": the window that explains an infeasible or unbounded outcome.
+  void ExplainClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -104,6 +109,8 @@ class TForm1 : public QMainWindow {
   QAction* N8_ = nullptr;
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
+  QAction* ExplainItem_ = nullptr;
+  QPointer<ExplainWindow> explain_window_;
 };
 
 }  // namespace tarnel
