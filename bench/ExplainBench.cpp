@@ -2,9 +2,11 @@
 // their certificate) and of unbounded ones (a point and a ray), after the
 // floating-point solve that found the outcome. Prints, per size, the solve's
 // outcome, the size of the conflicting set and the seconds of the
-// explanation. The 30 x 30 model is the interactive case (goal: under 1 s).
+// explanation. The 30 x 30 infeasible model is the interactive case (goal:
+// under 1 s). Unbounded models run at 30 and 60 only: their exact phase 1
+// pivots the whole dense tableau in rationals (about 190 s at 100 x 100).
 //
-//   tarnel-explain-bench [SIZE...]      default sizes 30 100 200
+//   tarnel-explain-bench [SIZE...]      infeasible sizes, default 30 100 200
 //
 // Infeasible family: dense random rows (coefficients 1..9, some halves) of
 // mixed relations around a known non-negative point, so that they hold
@@ -114,8 +116,7 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {30, 100, 200};
   std::printf("Exact explanation after the solve (seconds)\n");
   std::printf("%-13s %-11s %-9s %9s %10s\n", "size", "outcome", "result", "rows", "explain");
-  for (const bool infeasible : {true, false}) {
-    for (const int32_t size : sizes) tarnel::Run(size, infeasible);
-  }
+  for (const int32_t size : sizes) tarnel::Run(size, true);
+  for (const int32_t size : {30, 60}) tarnel::Run(size, false);
   return 0;
 }

@@ -89,27 +89,39 @@ SubsetForm BuildSubsetForm(const ExactLp& lp, std::span<const int32_t> rows) {
 
 enum class Stop { kOptimal, kUnbounded };
 
-// Bland's rule on the first columns_used columns: the lowest-index column
-// with a positive reduced cost enters; among the rows with the smallest
-// ratio the one whose basic column has the lowest index leaves. On
-// kUnbounded, entering names the column with a positive reduced cost and no
-// positive entry.
-Stop RunBland(RationalTableau& t, int32_t columns_used, int32_t& entering,
-              const std::atomic<bool>* cancel) {
+// Largest reduced cost (lowest index on ties) enters while pivots make
+// progress; after kDegenerateRun pivots in a row that move nothing (ratio 0),
+// Bland's rule takes over (lowest-index column with a positive reduced cost;
+// among the rows with the smallest ratio the one whose basic column has the
+// lowest index) until a pivot moves again. Bland's rule cannot cycle, and a
+// pivot that moves raises the objective, so no basis comes back: every call
+// ends. On kUnbounded, entering names a column with a positive reduced cost
+// and no positive entry.
+constexpr int kDegenerateRun = 20;
+
+Stop RunSimplex(RationalTableau& t, int32_t columns_used, int32_t& entering,
+                const std::atomic<bool>* cancel) {
   mpq_class sigma;
+  mpq_class largest;
   mpq_class ratio;
   mpq_class best;
+  int degenerate = 0;
   for (;;) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw ExplainCancelled{};
+    const bool bland = degenerate >= kDegenerateRun;
     entering = -1;
-    for (int32_t j = 0; j < columns_used && entering < 0; ++j) {
+    for (int32_t j = 0; j < columns_used; ++j) {
       if (t.IsBasic[j] != 0) continue;
       sigma = t.Cost[j];
       const std::vector<mpq_class>& c = t.Coef[j];
       for (int32_t i = 0; i < t.RowCount; ++i) {
         if (sgn(c[i]) != 0 && sgn(t.BasisCost[i]) != 0) sigma -= t.BasisCost[i] * c[i];
       }
-      if (sgn(sigma) > 0) entering = j;
+      if (sgn(sigma) > 0 && (entering < 0 || sigma > largest)) {
+        entering = j;
+        largest = sigma;
+        if (bland) break;
+      }
     }
     if (entering < 0) return Stop::kOptimal;
 
@@ -124,6 +136,7 @@ Stop RunBland(RationalTableau& t, int32_t columns_used, int32_t& entering,
       }
     }
     if (leaving < 0) return Stop::kUnbounded;
+    degenerate = sgn(best) == 0 ? degenerate + 1 : 0;
     PivotExact(t, entering, leaving, columns_used);
   }
 }
@@ -168,7 +181,7 @@ std::vector<mpq_class> PhaseOneDuals(const SubsetForm& form) {
 bool PhaseOne(SubsetForm& form, const std::atomic<bool>* cancel) {
   int32_t entering = -1;
   // The phase-1 objective is bounded by 0, so it always ends optimal.
-  (void)RunBland(form.T, form.T.ColCount, entering, cancel);
+  (void)RunSimplex(form.T, form.T.ColCount, entering, cancel);
   return sgn(BasisObjectiveExact(form.T)) == 0;
 }
 
@@ -267,7 +280,7 @@ OptimiseResult Optimise(const ExactLp& lp, const std::atomic<bool>* cancel) {
   RefreshBasisCost(t);
 
   int32_t entering = -1;
-  const Stop stop = RunBland(t, form.ArtStart, entering, cancel);
+  const Stop stop = RunSimplex(t, form.ArtStart, entering, cancel);
   result.Point = BasicSolution(form, lp.VarCount);
   if (stop == Stop::kOptimal) {
     result.Outcome = OptimiseResult::Kind::kOptimal;

@@ -1,8 +1,10 @@
 // The model store's linear program in exact rationals, row by row, and a
 // minimal exact simplex over any subset of its rows: the feasibility test
 // (phase 1) and, for a feasible subset, the optimisation of the objective
-// (phase 2). Both use Bland's rule (lowest-index entering column, lowest
-// basic column among tied ratios), which cannot cycle, so every call ends.
+// (phase 2). Both pivot on the largest reduced cost and fall back to Bland's
+// rule (lowest-index entering column, lowest basic column among tied ratios)
+// during a long run of degenerate pivots, so that no basis repeats and every
+// call ends.
 //
 // The data are the stored doubles taken as their shortest decimals
 // (ExactFromDouble): the numbers as the user typed them. Nothing here uses

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/explain/FloatGuide.h"
 #include "core/solver/SolverState.h"
 
 namespace tarnel {
@@ -149,6 +150,13 @@ Explanation ExplainInfeasible(const ModelStore& store, const std::atomic<bool>* 
   try {
     const ExactLp lp = ExactLpOf(store);
     const std::vector<int32_t> rows = AllRows(lp);
+    // A floating-point guess at the conflict keeps the exact tests small;
+    // when its rows are feasible after all, the exact test takes every row.
+    const std::vector<int32_t> guess = GuessConflict(lp, rows);
+    if (!guess.empty() && guess.size() < rows.size()) {
+      SubsetResult guessed = TestFeasibility(lp, guess, cancel);
+      if (!guessed.Feasible) return InfeasibleFrom(lp, guess, std::move(guessed.Farkas), cancel);
+    }
     SubsetResult all = TestFeasibility(lp, rows, cancel);
     if (all.Feasible) {
       return Explanation{ExplainVerdict::kFeasible, {}, {}, std::move(all.Point), {}};
