@@ -151,6 +151,34 @@ TEST(ExplainTest, DataAreTheDecimalsAsTyped) {
       "原因分析：报告称此优化问题无可行解，但精确计算（有理数运算）表明下面的点满足全部约束：");
 }
 
+TEST(ExplainTest, ARowWithoutVariablesConflictsAlone) {
+  // 0 x1 + 0 x2 <= -1 is stored as 0 >= 1 after the rewrite; 0 = 5 stays.
+  struct Case {
+    const char* rel;
+    double rhs;
+    const char* multiplier;  // the certificate's
+    const char* combined;
+    const char* conclusion;
+  };
+  const Case cases[] = {
+      {"<=", -1, "-1", "  1×约束2：0 ≥ 1", "即 0 ≥ 1，矛盾。"},
+      {"=", 5, "-1", "  1×约束2：0 ≥ 5", "即 0 ≥ 5，矛盾。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rel);
+    const Solved s = SolveLp({0, {1, 1}, {}, {{1, 1}, {0, 0}}, {"<=", c.rel}, {4, c.rhs}});
+    ASSERT_EQ(s.State.SolveState, kInfeasible);
+    const Explanation e = ExplainOutcome(s.Store, s.State.SolveState);
+    ASSERT_EQ(e.Verdict, ExplainVerdict::kInfeasible);
+    EXPECT_EQ(e.Rows, (std::vector<int32_t>{1}));
+    EXPECT_EQ(e.Multipliers, Q({c.multiplier}));
+    const std::vector<std::string> lines = Lines(s, e);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4], c.combined);
+    EXPECT_EQ(lines[5], c.conclusion);
+  }
+}
+
 TEST(ExplainTest, UnboundedRayOfTheTextbookModel) {
   // max x1 + x2;  x1 - x2 <= 1;  x1 - 2 x2 <= 2.
   const Solved s = SolveLp({0, {1, 1}, {}, {{1, -1}, {1, -2}}, {"<=", "<="}, {1, 2}});
