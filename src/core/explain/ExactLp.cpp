@@ -5,6 +5,7 @@
 
 #include "core/exact/ExactNumber.h"
 #include "core/exact/RationalTableau.h"
+#include "core/explain/FloatGuide.h"
 
 namespace tarnel {
 namespace {
@@ -177,6 +178,32 @@ std::vector<mpq_class> PhaseOneDuals(const SubsetForm& form) {
   return y;
 }
 
+// Pivots the columns of basis (a floating-point guess, one column per row)
+// into the tableau, each on a row whose basic column is not wanted, so that
+// phase 1 starts where floating point ended. True when every column got in
+// and the basic solution is exactly feasible (Rhs >= 0); otherwise the
+// tableau is spoilt and the caller starts again from the initial basis.
+bool CrashBasis(RationalTableau& t, const std::vector<int32_t>& basis,
+                const std::atomic<bool>* cancel) {
+  if (basis.empty()) return true;  // no guess: start from the initial basis
+  std::vector<uint8_t> wanted(static_cast<size_t>(t.ColCount), 0);
+  for (const int32_t col : basis) wanted[col] = 1;
+  for (const int32_t col : basis) {
+    if (t.IsBasic[col] != 0) continue;
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw ExplainCancelled{};
+    int32_t row = -1;
+    for (int32_t r = 0; r < t.RowCount && row < 0; ++r) {
+      if (wanted[t.BasisCol[r]] == 0 && sgn(t.Coef[col][r]) != 0) row = r;
+    }
+    if (row < 0) return false;
+    PivotExact(t, col, row, t.ColCount);
+  }
+  for (const mpq_class& value : t.Rhs) {
+    if (sgn(value) < 0) return false;
+  }
+  return true;
+}
+
 // Phase 1 on the form; true when the subset is feasible.
 bool PhaseOne(SubsetForm& form, const std::atomic<bool>* cancel) {
   int32_t entering = -1;
@@ -249,6 +276,7 @@ OptimiseResult Optimise(const ExactLp& lp, const std::atomic<bool>* cancel) {
   std::vector<int32_t> rows(static_cast<size_t>(lp.RowCount));
   for (int32_t i = 0; i < lp.RowCount; ++i) rows[i] = i;
   SubsetForm form = BuildSubsetForm(lp, rows);
+  if (!CrashBasis(form.T, GuessFeasibleBasis(lp, rows), cancel)) form = BuildSubsetForm(lp, rows);
   OptimiseResult result;
   if (!PhaseOne(form, cancel)) {
     result.Farkas = PhaseOneDuals(form);

@@ -147,18 +147,27 @@ bool PhaseOne(FloatTableau& t) {
   return false;
 }
 
-}  // namespace
-
-std::vector<int32_t> GuessConflict(const ExactLp& lp, std::span<const int32_t> rows) {
-  FloatTableau t = Build(lp, rows);
-  if (!PhaseOne(t)) return {};
+bool EndsInfeasible(const FloatTableau& t) {
   double objective = 0.0;
   double scale = 1.0;
   for (int32_t i = 0; i < t.Rows; ++i) {
     objective += t.Cost[t.BasisCol[i]] * t.Rhs[i];
     scale = std::max(scale, std::fabs(t.Rhs[i]));
   }
-  if (objective > -kInfeasible * scale) return {};
+  return objective <= -kInfeasible * scale;
+}
+
+}  // namespace
+
+std::vector<int32_t> GuessFeasibleBasis(const ExactLp& lp, std::span<const int32_t> rows) {
+  FloatTableau t = Build(lp, rows);
+  if (!PhaseOne(t) || EndsInfeasible(t)) return {};
+  return t.BasisCol;
+}
+
+std::vector<int32_t> GuessConflict(const ExactLp& lp, std::span<const int32_t> rows) {
+  FloatTableau t = Build(lp, rows);
+  if (!PhaseOne(t) || !EndsInfeasible(t)) return {};
 
   // y_r = c_B B^-1 e_r, read off row r's initial unit column.
   std::vector<double> y(static_cast<size_t>(t.Rows), 0.0);

@@ -20,4 +20,10 @@ namespace tarnel {
 // in floating point ends feasible or gives up.
 [[nodiscard]] std::vector<int32_t> GuessConflict(const ExactLp& lp, std::span<const int32_t> rows);
 
+// The basic column of each row (columns numbered as in the exact test's
+// standard form) where floating-point phase 1 ends feasible; empty when it
+// ends infeasible or gives up. A starting point for the exact phase 1.
+[[nodiscard]] std::vector<int32_t> GuessFeasibleBasis(const ExactLp& lp,
+                                                      std::span<const int32_t> rows);
+
 }  // namespace tarnel
