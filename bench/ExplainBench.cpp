@@ -4,7 +4,7 @@
 // outcome, the size of the conflicting set and the seconds of the
 // explanation. The 30 x 30 infeasible model is the interactive case (goal:
 // under 1 s). Unbounded models run at 30 and 60 only: their exact phase 1
-// pivots the whole dense tableau in rationals (about 190 s at 100 x 100).
+// pivots the whole dense tableau in rationals (about 9 s at 60 x 60).
 //
 //   tarnel-explain-bench [SIZE...]      infeasible sizes, default 30 100 200
 //
