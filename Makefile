@@ -72,6 +72,7 @@ referee: configure
 # sensitivity analysis with its window at that size.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-explain-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
 

@@ -5,6 +5,7 @@
 //   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
 //   tarnel-cli show MODEL.lpd
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
+//   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -20,6 +21,7 @@
 
 #include "cli/RangesCommand.h"
 #include "core/exact/ExactFallback.h"
+#include "cli/ExplainCommand.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -39,6 +41,9 @@ constexpr std::string_view kUsage =
     "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
     "  tarnel-cli ranges MODEL.lpd [--csv]       求解模型并输出灵敏度分析；--csv 输出 CSV\n"
+    "  tarnel-cli explain MODEL.lpd [--certificate]\n"
+    "                                            求解模型，说明无可行解或无界解的原因；\n"
+    "                                            --certificate 只输出精确的证明数据\n"
     "  tarnel-cli --help                         显示本说明\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
@@ -114,6 +119,18 @@ int Run(const Command& command) {
   return kExitOk;
 }
 
+// The commands that live in files of their own, each a function of its
+// arguments (the command name left out) returning the exit code.
+struct Subcommand {
+  std::string_view Name;
+  int (*Run)(std::span<const std::string_view> args);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"ranges", RunRangesCommand},
+    {"explain", RunExplainCommand},
+};
+
 }  // namespace
 }  // namespace tarnel
 
@@ -125,16 +142,19 @@ int main(int argc, char** argv) {
       return tarnel::kExitOk;
     }
   }
-  if (!args.empty() && args[0] == "ranges") {
-    try {
-      const int code = tarnel::RunRangesCommand(std::span(args).subspan(1));
-      if (code == tarnel::kExitUsage) {
-        std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
+  if (!args.empty()) {
+    for (const tarnel::Subcommand& sub : tarnel::kSubcommands) {
+      if (args[0] != sub.Name) continue;
+      try {
+        const int code = sub.Run(std::span(args).subspan(1));
+        if (code == tarnel::kExitUsage) {
+          std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
+        }
+        return code;
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return tarnel::kExitFailed;
       }
-      return code;
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "%s\n", error.what());
-      return tarnel::kExitFailed;
     }
   }
   const std::optional<tarnel::Command> command = tarnel::ParseArguments(args);

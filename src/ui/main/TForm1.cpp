@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ui/analysis/SensitivityWindow.h"
+#include "ui/explain/ExplainWindow.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
@@ -93,10 +94,24 @@ void TForm1::CreateMenu() {
   AnalysisMenu_->setObjectName(QStringLiteral("AnalysisMenu"));
   SensitivityItem_ = add_item(AnalysisMenu_, "SensitivityItem", QStringLiteral("灵敏度分析"),
                               QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SensitivityClick);
+  ExplainItem_ = add_item(AnalysisMenu_, "ExplainItem", QStringLiteral("原因分析"), QKeySequence(),
+                          &TForm1::ExplainClick);
+  ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
   N5_->setEnabled(false);
+}
+
+void TForm1::ExplainClick() {
+  if (explain_window_.isNull()) {
+    explain_window_ = new ExplainWindow(app_, this);
+    connect(this, &TForm1::ReportShown, explain_window_.data(), &ExplainWindow::Refresh);
+    explain_window_->Refresh();
+  }
+  explain_window_->show();
+  explain_window_->raise();
+  explain_window_->activateWindow();
 }
 
 void TForm1::CreateToolBar() {

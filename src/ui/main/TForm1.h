@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@ class QToolButton;
 namespace tarnel {
 
 class SensitivityWindow;
+class ExplainWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -61,6 +63,8 @@ class TForm1 : public QMainWindow {
   void N7Click();
   void N8Click();
   void SensitivityClick();
+  // "分析" > "原因分析": the window that explains an infeasible or unbounded outcome.
+  void ExplainClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -112,6 +116,8 @@ class TForm1 : public QMainWindow {
   // The solver state holds the final basis of the model shown: set by an
   // accepted Compute, cleared by Open and by every other wizard run.
   bool SolverHoldsBasis_ = false;
+  QAction* ExplainItem_ = nullptr;
+  QPointer<ExplainWindow> explain_window_;
 };
 
 }  // namespace tarnel

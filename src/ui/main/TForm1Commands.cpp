@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/files/ModelFile.h"
+#include "ui/explain/ExplainWindow.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TForm1.h"
 
@@ -186,6 +187,7 @@ void TForm1::ShowReport() {
     text += lines[i];
   }
   Memo1_->setPlainText(QString::fromStdString(text));
+  ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
   emit ReportShown();
 }
 

@@ -1,0 +1,91 @@
+#include "cli/ExplainCommand.h"
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/explain/Explain.h"
+#include "core/explain/ExplainText.h"
+#include "core/files/ModelFile.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+#include "core/text/NumberText.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoSuchResult = 3;
+
+void PrintLine(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fputc('\n', stream);
+}
+
+NumberFormat UserNumberFormat() {
+  std::setlocale(LC_ALL, "");
+  NumberFormat format;
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
+  return format;
+}
+
+}  // namespace
+
+int RunExplainCommand(std::span<const std::string_view> args) {
+  std::string path;
+  bool certificate = false;
+  for (const std::string_view arg : args) {
+    if (arg == "--certificate" && !certificate) {
+      certificate = true;
+    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
+      path = std::string(arg);
+    } else {
+      return kExitUsage;
+    }
+  }
+  if (path.empty()) return kExitUsage;
+
+  ModelStore store;
+  SolverState state;
+  if (!ReadModelFile(path, store, state)) {
+    PrintLine(stderr, "该文件已被非法改动");
+    return kExitFailed;
+  }
+  for (double& value : store.Solution) value = 0.0;
+  const std::string_view message = SolveMessageText(Solve(store, state));
+  if (!message.empty()) PrintLine(stderr, message);
+
+  const SolveOutcome outcome = OutcomeOf(state);
+  const Explanation explanation = ExplainOutcome(store, outcome.SolveState);
+  const NumberFormat format = UserNumberFormat();
+  if (explanation.Verdict == ExplainVerdict::kNoSuchOutcome) {
+    PrintLine(stderr, kNothingToExplain);
+    return kExitNoSuchResult;
+  }
+  if (certificate) {
+    // The certificate answers the question the outcome asks; when exact
+    // arithmetic answers differently there is none to print.
+    const bool matches =
+        (outcome.SolveState == kInfeasible && explanation.Verdict == ExplainVerdict::kInfeasible) ||
+        (outcome.SolveState == kUnbounded && explanation.Verdict == ExplainVerdict::kUnbounded);
+    if (!matches) {
+      for (const std::string& line : ExplanationLines(store, outcome, explanation, format)) {
+        PrintLine(stderr, line);
+      }
+      return kExitNoSuchResult;
+    }
+    for (const std::string& line : CertificateLines(explanation)) PrintLine(stdout, line);
+  } else {
+    for (const std::string& line : ExplanationLines(store, outcome, explanation, format)) {
+      PrintLine(stdout, line);
+    }
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace tarnel

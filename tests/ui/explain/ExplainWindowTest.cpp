@@ -1,0 +1,146 @@
+// The 原因分析 window from the main window's 分析 menu: enabled only for an
+// infeasible or unbounded outcome, the core's explanation on screen and on
+// the clipboard, and it follows the main window's model.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "MainWindowFixture.h"
+#include "core/explain/Explain.h"
+#include "core/explain/ExplainText.h"
+#include "ui/explain/ExplainWindow.h"
+
+namespace tarnel::testing {
+namespace {
+
+// max x1 + x2;  x1 + x2 <= 2;  x1 + x2 >= 4.
+SampleModel InfeasibleSample() {
+  SampleModel m;
+  ModelStore& s = m.Store;
+  s.VarCount = 2;
+  s.ConsCount = 2;
+  AllocModel(s);
+  s.CostVec = {1, 1};
+  s.RhsVec = {2, 4};
+  s.ConsType = {"<=", ">="};
+  s.VarSign = {">=0", ">=0"};
+  s.CoefMatrix = {{1, 1}, {1, 1}};
+  m.Outcome = {kInfeasible, -2.0, false, true, false};
+  return m;
+}
+
+// max x1 + x2;  x1 - x2 <= 1;  x1 - 2 x2 <= 2.
+SampleModel UnboundedSample() {
+  SampleModel m;
+  ModelStore& s = m.Store;
+  s.VarCount = 2;
+  s.ConsCount = 2;
+  AllocModel(s);
+  s.CostVec = {1, 1};
+  s.RhsVec = {1, 2};
+  s.ConsType = {"<=", "<="};
+  s.VarSign = {">=0", ">=0"};
+  s.CoefMatrix = {{1, 1}, {-1, -2}};
+  m.Outcome = {kUnbounded, 0.0, false, true, false};
+  return m;
+}
+
+QString Expected(const SampleModel& m) {
+  const Explanation e = ExplainOutcome(m.Store, m.Outcome.SolveState);
+  QStringList lines;
+  for (const std::string& line : ExplanationLines(m.Store, m.Outcome, e)) {
+    lines << QString::fromStdString(line);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+class ExplainWindowTest : public MainWindowTest {
+ protected:
+  ExplainWindow* Window() const { return form_->findChild<ExplainWindow*>("ExplainWindow"); }
+
+  // Opens the window (or brings it up) and waits for its text.
+  ExplainWindow* ShowExplanation() {
+    Trigger("ExplainItem");
+    ExplainWindow* window = Window();
+    if (window == nullptr) return nullptr;
+    QSignalSpy finished(window, &ExplainWindow::Finished);
+    if (window->Text() == QStringLiteral("正在分析……")) {
+      EXPECT_TRUE(finished.wait(10000));
+    }
+    return window;
+  }
+
+  // Saves a picture of the window when TARNEL_SCREENSHOT_DIR names a directory.
+  static void Screenshot(QWidget* window, const char* name) {
+    const QString dir = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    window->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+  }
+};
+
+TEST_F(ExplainWindowTest, ItemFollowsTheOutcome) {
+  QAction* item = Find<QAction>("ExplainItem");
+  EXPECT_EQ(item->text(), QStringLiteral("原因分析"));
+  EXPECT_FALSE(item->isEnabled());  // no model yet
+  OpenThroughMenu(WriteSample(QStringLiteral("max.lpd"), MaxSample()));
+  EXPECT_FALSE(item->isEnabled());
+  OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
+  EXPECT_TRUE(item->isEnabled());
+  OpenThroughMenu(WriteSample(QStringLiteral("unbounded.lpd"), UnboundedSample()));
+  EXPECT_TRUE(item->isEnabled());
+  // The other menus are as they were.
+  EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(Find<QAction>("N7")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
+TEST_F(ExplainWindowTest, ShowsAndCopiesTheExplanationOfTheCurrentModel) {
+  OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
+  ExplainWindow* window = ShowExplanation();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->isModal());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->Text(), Expected(InfeasibleSample()));
+  EXPECT_TRUE(window->Text().contains(QStringLiteral("1×约束1 - 1×约束2：0 ≤ -2")));
+  Screenshot(window, "explain-infeasible.png");
+
+  QGuiApplication::clipboard()->clear();
+  QTest::mouseClick(window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected(InfeasibleSample()));
+
+  // Another model with an outcome to explain: the same window follows it.
+  OpenThroughMenu(WriteSample(QStringLiteral("unbounded.lpd"), UnboundedSample()));
+  ASSERT_EQ(Window(), window);
+  QSignalSpy finished(window, &ExplainWindow::Finished);
+  if (window->Text() != Expected(UnboundedSample())) {
+    ASSERT_TRUE(finished.wait(10000));
+  }
+  EXPECT_EQ(window->Text(), Expected(UnboundedSample()));
+  window->resize(700, 300);
+  Screenshot(window, "explain-unbounded.png");
+
+  // A model with an optimum: nothing to explain, the window goes.
+  wizard_model_ = MaxSample();
+  wizard_computes_ = true;
+  Trigger("N7");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Window(), nullptr);
+  EXPECT_FALSE(Find<QAction>("ExplainItem")->isEnabled());
+}
+
+TEST_F(ExplainWindowTest, ClosingWhileItWorksLeavesNothingBehind) {
+  OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
+  Trigger("ExplainItem");
+  ExplainWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  window->close();  // may still be working: the worker is stopped and joined
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Window(), nullptr);
+  // A second open starts a fresh window.
+  ASSERT_NE(ShowExplanation(), nullptr);
+  EXPECT_EQ(Window()->Text(), Expected(InfeasibleSample()));
+}
+
+}  // namespace
+}  // namespace tarnel::testing
