@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/explain/Explain.h"
+#include "core/exact/ExactFallback.h"
 #include "core/explain/ExplainText.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
@@ -57,7 +58,7 @@ int RunExplainCommand(std::span<const std::string_view> args) {
     return kExitFailed;
   }
   for (double& value : store.Solution) value = 0.0;
-  const std::string_view message = SolveMessageText(Solve(store, state));
+  const std::string_view message = SolveMessageText(SolveWithExactFallback(store, state));
   if (!message.empty()) PrintLine(stderr, message);
 
   const SolveOutcome outcome = OutcomeOf(state);
