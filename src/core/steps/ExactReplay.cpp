@@ -10,23 +10,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// log2(10) * kMaxExactDigits, rounded up: the same bound in bits.
-constexpr size_t kMaxExactBits = static_cast<size_t>(kMaxExactDigits * 3.3219280948873623) + 1;
-
 bool Differs(double engine, const mpq_class& exact) {
   // get_d truncates, which is far inside the tolerance.
   const double q = exact.get_d();
   return std::fabs(engine - q) > kDriftTolerance * std::fabs(q) || (sgn(exact) == 0) != (engine == 0.0);
 }
 
-bool TooLong(const mpq_class& q) {
-  return mpz_sizeinbase(q.get_num_mpz_t(), 2) > kMaxExactBits ||
-         mpz_sizeinbase(q.get_den_mpz_t(), 2) > kMaxExactBits;
+bool TooLong(const mpq_class& q, size_t max_bits) {
+  return mpz_sizeinbase(q.get_num_mpz_t(), 2) > max_bits ||
+         mpz_sizeinbase(q.get_den_mpz_t(), 2) > max_bits;
 }
 
 // Fills the exact values of one tableau and compares them with the engine's.
 // Returns false when an entry is too long to go on.
-bool TakeStep(const RationalTableau& t, const TableauStep& step, ExactStep& out) {
+bool TakeStep(const RationalTableau& t, const TableauStep& step, size_t max_bits, ExactStep& out) {
   const int32_t a = step.ColumnsUsed;
   const int32_t m = t.RowCount;
   bool fits = true;
@@ -35,12 +32,12 @@ bool TakeStep(const RationalTableau& t, const TableauStep& step, ExactStep& out)
   out.Rhs = t.Rhs;
   out.Coef.assign(t.Coef.begin(), t.Coef.begin() + a);
   for (int32_t i = 0; i < m; ++i) {
-    if (TooLong(t.Rhs[i])) fits = false;
+    if (TooLong(t.Rhs[i], max_bits)) fits = false;
     if (Differs(step.Rhs[i], t.Rhs[i])) out.Drift.push_back({DriftPart::kRhs, -1, i});
   }
   for (int32_t j = 0; j < a; ++j) {
     for (int32_t i = 0; i < m; ++i) {
-      if (TooLong(t.Coef[j][i])) fits = false;
+      if (TooLong(t.Coef[j][i], max_bits)) fits = false;
       if (Differs(step.Coef[j][i], t.Coef[j][i])) out.Drift.push_back({DriftPart::kCoef, j, i});
     }
   }
@@ -73,15 +70,17 @@ bool TakeStep(const RationalTableau& t, const TableauStep& step, ExactStep& out)
 
 }  // namespace
 
-ExactReplay ReplayExact(const StepRecord& record, std::chrono::milliseconds budget) {
+ExactReplay ReplayExact(const StepRecord& record, const ReplayLimits& limits) {
   ExactReplay replay;
   if (record.Steps.empty()) return replay;
-  const Clock::time_point deadline = Clock::now() + budget;
+  const Clock::time_point deadline = Clock::now() + limits.Budget;
+  // log2(10) bits per decimal digit, rounded up.
+  const auto max_bits = static_cast<size_t>(limits.MaxDigits * 3.3219280948873623) + 1;
   RationalTableau t = ExactTableau(record.Initial);
   bool phase_two = false;
   const int32_t count = static_cast<int32_t>(record.Steps.size());
   for (int32_t s = 0; s < count; ++s) {
-    if (Clock::now() > deadline) {
+    if (Clock::now() >= deadline) {
       replay.Cut = ReplayCut::kTime;
       replay.At = s;
       return replay;
@@ -93,7 +92,7 @@ ExactReplay ReplayExact(const StepRecord& record, std::chrono::milliseconds budg
       RefreshBasisCost(t);
     }
     ExactStep out;
-    const bool fits = TakeStep(t, step, out);
+    const bool fits = TakeStep(t, step, max_bits, out);
     replay.Steps.push_back(std::move(out));
     if (!fits) {
       replay.Cut = ReplayCut::kSize;

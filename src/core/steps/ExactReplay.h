@@ -11,7 +11,7 @@
 // exact tableau there.
 //
 // The replay is bounded: it stops after a time budget, at an entry whose
-// numerator or denominator passes kMaxExactDigits decimal digits, and where
+// numerator or denominator passes MaxDigits decimal digits, and where
 // the engine pivoted on an entry that is exactly 0 (pure rounding residue).
 // Cut says which, At the first step not replayed.
 #pragma once
@@ -58,9 +58,12 @@ struct ExactReplay {
   int32_t At = -1;               // first step without exact values (when cut)
 };
 
-// budget: wall-clock time the replay may take.
-[[nodiscard]] ExactReplay ReplayExact(const StepRecord& record,
-                                      std::chrono::milliseconds budget = std::chrono::seconds(3));
+struct ReplayLimits {
+  std::chrono::milliseconds Budget = std::chrono::seconds(3);  // wall-clock time
+  int32_t MaxDigits = kMaxExactDigits;  // of a numerator or denominator
+};
+
+[[nodiscard]] ExactReplay ReplayExact(const StepRecord& record, const ReplayLimits& limits = {});
 
 // Why the replay stopped, as the step view says it (UTF-8); empty when it
 // was not cut.
