@@ -16,7 +16,15 @@
 
 namespace tarnel::testing {
 
-enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+enum class DialogKind {
+  kPrompt,
+  kSimpleMessage,
+  kAskYesNoCancel,
+  kOpen,
+  kSave,
+  kConfirmReplace,
+  kExport
+};
 
 struct DialogCall {
   DialogKind Kind;
@@ -33,6 +41,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
+  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -79,6 +88,13 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  // Text holds the filter, FileName the suggested name.
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override {
+    Calls.push_back({DialogKind::kExport, owner, filter, {}, fileName});
+    return Next(ExportAnswers, "export dialog");
+  }
+
   // The calls of one kind, in order.
   [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {
     std::vector<DialogCall> result;
@@ -98,7 +114,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty();
+           ReplaceAnswers.empty() && ExportAnswers.empty();
   }
 
  private:

@@ -24,6 +24,8 @@ class QToolButton;
 
 namespace tarnel {
 
+class StepsWindow;
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -58,6 +60,8 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N7Click();
   void N8Click();
+  // "分析" > "单纯形表": opens (or raises) the step window of the current model.
+  void StepsItemClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -104,6 +108,8 @@ class TForm1 : public QMainWindow {
   QAction* N8_ = nullptr;
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
+  QAction* StepsItem_ = nullptr;
+  StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
 };
 
 }  // namespace tarnel
