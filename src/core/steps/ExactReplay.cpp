@@ -23,7 +23,9 @@ bool TooLong(const mpq_class& q, size_t max_bits) {
 
 // Fills the exact values of one tableau and compares them with the engine's.
 // Returns false when an entry is too long to go on.
-bool TakeStep(const RationalTableau& t, const TableauStep& step, size_t max_bits, ExactStep& out) {
+// sigma: the reduced costs of the tableau (first ColumnsUsed columns).
+bool TakeStep(const RationalTableau& t, const std::vector<mpq_class>& sigma,
+              const TableauStep& step, size_t max_bits, ExactStep& out) {
   const int32_t a = step.ColumnsUsed;
   const int32_t m = t.RowCount;
   bool fits = true;
@@ -42,8 +44,7 @@ bool TakeStep(const RationalTableau& t, const TableauStep& step, size_t max_bits
     }
   }
   if (!step.Sigma.empty()) {
-    PriceExact(t, a, out.Sigma);
-    out.Sigma.resize(static_cast<size_t>(a));
+    out.Sigma.assign(sigma.begin(), sigma.begin() + a);
     for (int32_t j = 0; j < a; ++j) {
       if (Differs(step.Sigma[j], out.Sigma[j])) out.Drift.push_back({DriftPart::kSigma, j, -1});
     }
@@ -68,50 +69,78 @@ bool TakeStep(const RationalTableau& t, const TableauStep& step, size_t max_bits
   return fits;
 }
 
+// The reduced costs after a pivot on (pos, k), from those before it: the
+// objective row reduced like any other row. In exact arithmetic this is
+// the same as pricing the new tableau, at the cost of one row.
+void UpdateSigma(const RationalTableau& t, int32_t pos, int32_t k, int32_t a,
+                 std::vector<mpq_class>& sigma) {
+  const mpq_class s = sigma[pos];
+  if (sgn(s) == 0) return;
+  mpq_class product;
+  for (int32_t j = 0; j < a; ++j) {
+    if (sgn(t.Coef[j][k]) == 0) continue;
+    product = s * t.Coef[j][k];
+    sigma[j] -= product;
+  }
+}
+
 }  // namespace
 
-ExactReplay ReplayExact(const StepRecord& record, const ReplayLimits& limits) {
-  ExactReplay replay;
-  if (record.Steps.empty()) return replay;
+void ContinueReplay(const StepRecord& record, ExactReplay& replay, int32_t through,
+                    const ReplayLimits& limits) {
+  const int32_t count = static_cast<int32_t>(record.Steps.size());
+  if (through >= count) through = count - 1;
+  if (replay.Cut != ReplayCut::kNone && replay.Cut != ReplayCut::kStepsCut) return;
+  if (static_cast<int32_t>(replay.Steps.size()) > through) return;
   const Clock::time_point deadline = Clock::now() + limits.Budget;
   // log2(10) bits per decimal digit, rounded up.
   const auto max_bits = static_cast<size_t>(limits.MaxDigits * 3.3219280948873623) + 1;
-  RationalTableau t = ExactTableau(record.Initial);
-  bool phase_two = false;
-  const int32_t count = static_cast<int32_t>(record.Steps.size());
-  for (int32_t s = 0; s < count; ++s) {
+  if (replay.Steps.empty()) replay.Tableau = ExactTableau(record.Initial);
+  RationalTableau& t = replay.Tableau;
+  std::vector<mpq_class>& sigma = replay.Sigma;
+  for (auto s = static_cast<int32_t>(replay.Steps.size()); s <= through; ++s) {
     if (Clock::now() >= deadline) {
       replay.Cut = ReplayCut::kTime;
       replay.At = s;
-      return replay;
+      return;
     }
     const TableauStep& step = record.Steps[s];
-    if (step.Phase == 2 && !phase_two) {
-      phase_two = true;
+    if (step.Phase == 2 && !replay.PhaseTwo) {
+      replay.PhaseTwo = true;
       for (int32_t j = 0; j < t.ColCount; ++j) t.Cost[j] = ExactFromDouble(record.Phase2Cost[j]);
       RefreshBasisCost(t);
     }
+    // Priced afresh where a phase starts (new costs), updated after pivots.
+    if (step.PhaseStart || sigma.empty()) PriceExact(t, step.ColumnsUsed, sigma);
     ExactStep out;
-    const bool fits = TakeStep(t, step, max_bits, out);
+    const bool fits = TakeStep(t, sigma, step, max_bits, out);
     replay.Steps.push_back(std::move(out));
     if (!fits) {
       replay.Cut = ReplayCut::kSize;
       replay.At = s + 1;
-      return replay;
+      return;
     }
     if (step.Kind == StepKind::kPivot || step.Kind == StepKind::kDriveOut) {
       if (sgn(t.Coef[step.Entering][step.Leaving]) == 0) {
         replay.Cut = ReplayCut::kZeroPivot;
         replay.At = s + 1;
-        return replay;
+        return;
       }
       PivotExact(t, step.Entering, step.Leaving, step.ColumnsUsed);
+      if (step.Kind == StepKind::kPivot) {
+        UpdateSigma(t, step.Entering, step.Leaving, step.ColumnsUsed, sigma);
+      }
     }
   }
-  if (record.StepsCut) {
+  if (record.StepsCut && static_cast<int32_t>(replay.Steps.size()) == count) {
     replay.Cut = ReplayCut::kStepsCut;
     replay.At = count;
   }
+}
+
+ExactReplay ReplayExact(const StepRecord& record, const ReplayLimits& limits) {
+  ExactReplay replay;
+  ContinueReplay(record, replay, static_cast<int32_t>(record.Steps.size()) - 1, limits);
   return replay;
 }
 

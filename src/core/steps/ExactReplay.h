@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exact/RationalTableau.h"
 #include "core/steps/StepRecord.h"
 
 namespace tarnel {
@@ -56,6 +57,11 @@ struct ExactReplay {
   std::vector<ExactStep> Steps;  // Steps[i] belongs to record.Steps[i]
   ReplayCut Cut = ReplayCut::kNone;
   int32_t At = -1;               // first step without exact values (when cut)
+
+  // Where the replay stands, so that it can go on (ContinueReplay).
+  RationalTableau Tableau;
+  std::vector<mpq_class> Sigma;
+  bool PhaseTwo = false;
 };
 
 struct ReplayLimits {
@@ -63,7 +69,14 @@ struct ReplayLimits {
   int32_t MaxDigits = kMaxExactDigits;  // of a numerator or denominator
 };
 
+// The whole sequence.
 [[nodiscard]] ExactReplay ReplayExact(const StepRecord& record, const ReplayLimits& limits = {});
+
+// Replays on from where replay stands through step through (0-based), so
+// that a view pays only for the steps it shows; the budget is per call. A
+// replay that was cut stays cut.
+void ContinueReplay(const StepRecord& record, ExactReplay& replay, int32_t through,
+                    const ReplayLimits& limits = {});
 
 // Why the replay stopped, as the step view says it (UTF-8); empty when it
 // was not cut.

@@ -201,9 +201,11 @@ NumberMode StepsWindow::Mode() const {
   return fractions_ ? NumberMode::kFraction : NumberMode::kDecimal;
 }
 
-const ExactReplay* StepsWindow::Replay() {
+const ExactReplay* StepsWindow::ReplayThrough(int32_t index) {
   if (!record_) return nullptr;
-  if (!replay_) replay_ = ReplayExact(*record_);
+  if (!replay_) replay_.emplace();
+  const auto last = static_cast<int32_t>(record_->Steps.size()) - 1;
+  ContinueReplay(*record_, *replay_, index < 0 ? last : index);
   return &*replay_;
 }
 
@@ -211,7 +213,7 @@ void StepsWindow::ShowStep(int32_t index) {
   if (!record_ || index < 0 || index >= static_cast<int32_t>(record_->Steps.size())) return;
   current_ = index;
   // Drift is marked once the replay exists (in fractions, or after them).
-  const ExactReplay* replay = fractions_ ? Replay() : (replay_ ? &*replay_ : nullptr);
+  const ExactReplay* replay = fractions_ ? ReplayThrough(index) : (replay_ ? &*replay_ : nullptr);
   const StepTable table = BuildStepTable(*record_, replay, index, Mode(), app_.Format);
   setWindowTitle(QStringLiteral("单纯形表 - ") + Text(table.Title));
   notes_->setText(JoinLines(table.Notes));
@@ -289,7 +291,7 @@ void StepsWindow::SetFractions(bool fractions) {
 
 void StepsWindow::CopyStep() {
   if (!record_ || current_ < 0) return;
-  const ExactReplay* replay = fractions_ ? Replay() : nullptr;
+  const ExactReplay* replay = fractions_ ? ReplayThrough(current_) : nullptr;
   const StepTable table = BuildStepTable(*record_, replay, current_, Mode(), app_.Format);
   QGuiApplication::clipboard()->setText(Text(TabSeparatedText(table)));
 }
@@ -312,7 +314,7 @@ void StepsWindow::Export(const QString& suffix, const QString& filter, bool late
       !(suffix == QStringLiteral(".html") && path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))) {
     path += suffix;
   }
-  const ExactReplay* replay = fractions_ ? Replay() : nullptr;
+  const ExactReplay* replay = fractions_ ? ReplayThrough(-1) : nullptr;
   const std::string text = latex ? LatexStepsText(*record_, replay, Mode(), app_.Format)
                                  : HtmlStepsText(*record_, replay, Mode(), app_.Format);
   // Written whole to a temporary file and renamed: a failed export leaves

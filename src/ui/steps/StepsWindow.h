@@ -56,8 +56,9 @@ class StepsWindow : public QWidget {
   void FillTable(const StepTable& table);
   void UpdateButtons();
   [[nodiscard]] NumberMode Mode() const;
-  // The exact replay, computed the first time fractions are needed.
-  const ExactReplay* Replay();
+  // The exact replay through step index (all steps for -1), computed as far
+  // as fractions are needed.
+  const ExactReplay* ReplayThrough(int32_t index);
   void Export(const QString& suffix, const QString& filter, bool latex);
 
   AppState& app_;

@@ -87,6 +87,12 @@ TEST(ExactReplayTest, MarksExactlyTheCellsThatDrifted) {
       }
       for (size_t j = 0; j < step.Sigma.size(); ++j) {
         expected += Differs(step.Sigma[j], exact.Sigma[j]) ? 1 : 0;
+        // The reduced costs are those of the exact tableau shown.
+        mpq_class priced = exact.Cost[j];
+        for (int32_t i = 0; i < record.RowCount; ++i) {
+          priced -= exact.BasisCost[i] * exact.Coef[j][i];
+        }
+        ASSERT_EQ(exact.Sigma[j], priced) << "step " << s << " column " << j;
       }
       for (size_t i = 0; i < step.Theta.size(); ++i) {
         const bool engine_has = step.Theta[i] != -1.0;
@@ -102,6 +108,37 @@ TEST(ExactReplayTest, MarksExactlyTheCellsThatDrifted) {
     if (HasFailure()) return;
   }
   EXPECT_GT(drifted_steps, 0);
+}
+
+// Replaying step by step, as the window does while paging, gives the same
+// values as one replay of the whole sequence.
+TEST(ExactReplayTest, ContinuedReplayEqualsTheWholeReplay) {
+  int cuts = 0;
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    const StepRecord record = RecordSteps(testing::RandomLp(seed, 8));
+    const ExactReplay whole = ReplayExact(record);
+    ExactReplay parts;
+    for (int32_t s = 0; s < static_cast<int32_t>(record.Steps.size()); s += 2) {
+      ContinueReplay(record, parts, s);
+      if (parts.Cut == ReplayCut::kNone) {
+        ASSERT_GE(parts.Steps.size(), static_cast<size_t>(s + 1));
+      }
+    }
+    ContinueReplay(record, parts, static_cast<int32_t>(record.Steps.size()));
+    SCOPED_TRACE(seed);
+    ASSERT_EQ(parts.Steps.size(), whole.Steps.size());
+    EXPECT_EQ(parts.Cut, whole.Cut);
+    EXPECT_EQ(parts.At, whole.At);
+    cuts += whole.Cut != ReplayCut::kNone ? 1 : 0;
+    for (size_t s = 0; s < whole.Steps.size(); ++s) {
+      EXPECT_EQ(parts.Steps[s].Coef, whole.Steps[s].Coef);
+      EXPECT_EQ(parts.Steps[s].Rhs, whole.Steps[s].Rhs);
+      EXPECT_EQ(parts.Steps[s].Sigma, whole.Steps[s].Sigma);
+      EXPECT_EQ(parts.Steps[s].Theta, whole.Steps[s].Theta);
+      EXPECT_EQ(parts.Steps[s].Drift.size(), whole.Steps[s].Drift.size());
+    }
+  }
+  EXPECT_GT(cuts, 0);  // a model whose engine pivoted on rounding residue
 }
 
 TEST(ExactReplayTest, StopsAtTheTimeBudgetAndSaysSo) {
