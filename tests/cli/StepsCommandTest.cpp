@@ -66,8 +66,7 @@ void ExpectPivotsOfTheSolve(const std::string& text, const ModelStore& model) {
         line == "pivot (" + std::to_string(col) + "," + std::to_string(row) + ")") {
       ++pivots;
       Pivot(state, col, row, phase_two ? without_art : all);
-    } else if (std::sscanf(line.c_str(), "drive (%d,%d%c", &col, &row, &tail) == 3 &&
-               tail == ')' &&
+    } else if (std::sscanf(line.c_str(), "drive (%d,%d%c", &col, &row, &tail) == 3 && tail == ')' &&
                line == "drive (" + std::to_string(col) + "," + std::to_string(row) + ")") {
       ASSERT_FALSE(phase_two);
       ASSERT_GE(state.BasisCol[row], without_art);
@@ -156,10 +155,11 @@ TEST_F(StepsCommandTest, TwoPhaseExampleText) {
 
   const CliResult plain = Run({"steps", path});
   EXPECT_EQ(plain.ExitCode, 0);
-  EXPECT_NE(plain.Out.find("== 第一阶段 第 1 步（共 4 步） ==\n"
-                           "初始单纯形表：第一阶段以人工变量之和最小为目标（人工变量的价值系数为 -1）\n"
-                           "进基变量 X2，出基变量 A2，主元 2（第 2 行，X2 列）\n"),
-            std::string::npos)
+  EXPECT_NE(
+      plain.Out.find("== 第一阶段 第 1 步（共 4 步） ==\n"
+                     "初始单纯形表：第一阶段以人工变量之和最小为目标（人工变量的价值系数为 -1）\n"
+                     "进基变量 X2，出基变量 A2，主元 2（第 2 行，X2 列）\n"),
+      std::string::npos)
       << plain.Out;
   EXPECT_NE(plain.Out.find("== 第二阶段 第 4 步（共 4 步） ==\n"), std::string::npos);
   const CliResult fractions = Run({"steps", path, "--fractions"});

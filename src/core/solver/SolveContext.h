@@ -15,7 +15,7 @@ struct SolveContext {
   SolverState& State;
   SolveProgress* Progress = nullptr;
   SolveEngine Engine = SolveEngine::kFast;
-  ColumnWorkers* Workers = nullptr;  // helper thread for big passes, if any
+  ColumnWorkers* Workers = nullptr;   // helper thread for big passes, if any
   SolveObserver* Observer = nullptr;  // watches every tableau, if any (step view)
   // Set when a pivot used an element that is only rounding residue compared
   // with its column; the solve goes on, and its result is not reported.

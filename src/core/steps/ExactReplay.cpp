@@ -13,7 +13,8 @@ using Clock = std::chrono::steady_clock;
 bool Differs(double engine, const mpq_class& exact) {
   // get_d truncates, which is far inside the tolerance.
   const double q = exact.get_d();
-  return std::fabs(engine - q) > kDriftTolerance * std::fabs(q) || (sgn(exact) == 0) != (engine == 0.0);
+  return std::fabs(engine - q) > kDriftTolerance * std::fabs(q) ||
+         (sgn(exact) == 0) != (engine == 0.0);
 }
 
 bool TooLong(const mpq_class& q, size_t max_bits) {

@@ -44,9 +44,9 @@ struct ExactStep {
   std::vector<mpq_class> BasisCost;  // per row
   std::vector<mpq_class> Rhs;        // per row
   std::vector<std::vector<mpq_class>> Coef;
-  std::vector<mpq_class> Sigma;      // as the recorded step: empty for a drive-out
-  std::vector<mpq_class> Theta;      // per row where HasTheta
-  std::vector<uint8_t> HasTheta;     // empty unless the step is a pivot
+  std::vector<mpq_class> Sigma;   // as the recorded step: empty for a drive-out
+  std::vector<mpq_class> Theta;   // per row where HasTheta
+  std::vector<uint8_t> HasTheta;  // empty unless the step is a pivot
   mpq_class Objective;
   std::vector<DriftCell> Drift;
 };
@@ -56,7 +56,7 @@ enum class ReplayCut { kNone, kTime, kSize, kZeroPivot, kStepsCut };
 struct ExactReplay {
   std::vector<ExactStep> Steps;  // Steps[i] belongs to record.Steps[i]
   ReplayCut Cut = ReplayCut::kNone;
-  int32_t At = -1;               // first step without exact values (when cut)
+  int32_t At = -1;  // first step without exact values (when cut)
 
   // Where the replay stands, so that it can go on (ContinueReplay).
   RationalTableau Tableau;
@@ -66,7 +66,7 @@ struct ExactReplay {
 
 struct ReplayLimits {
   std::chrono::milliseconds Budget = std::chrono::seconds(3);  // wall-clock time
-  int32_t MaxDigits = kMaxExactDigits;  // of a numerator or denominator
+  int32_t MaxDigits = kMaxExactDigits;                         // of a numerator or denominator
 };
 
 // The whole sequence.

@@ -59,11 +59,20 @@ std::string HtmlEscape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -71,11 +80,16 @@ std::string HtmlEscape(std::string_view text) {
 
 std::string HtmlCellText(const StepCell& cell) {
   switch (cell.Kind) {
-    case CellKind::kCjLabel: return "c<sub>j</sub>";
-    case CellKind::kCbLabel: return "C<sub>B</sub>";
-    case CellKind::kXbLabel: return "X<sub>B</sub>";
-    case CellKind::kSigmaLabel: return "检验数 σ<sub>j</sub>";
-    default: return HtmlEscape(cell.Text) + (cell.Drift ? "<sup>*</sup>" : "");
+    case CellKind::kCjLabel:
+      return "c<sub>j</sub>";
+    case CellKind::kCbLabel:
+      return "C<sub>B</sub>";
+    case CellKind::kXbLabel:
+      return "X<sub>B</sub>";
+    case CellKind::kSigmaLabel:
+      return "检验数 σ<sub>j</sub>";
+    default:
+      return HtmlEscape(cell.Text) + (cell.Drift ? "<sup>*</sup>" : "");
   }
 }
 
@@ -91,14 +105,27 @@ std::string LatexText(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\textbackslash{}"; break;
-      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+      case '\\':
+        out += "\\textbackslash{}";
+        break;
+      case '&':
+      case '%':
+      case '$':
+      case '#':
+      case '_':
+      case '{':
+      case '}':
         out += '\\';
         out += c;
         break;
-      case '~': out += "\\textasciitilde{}"; break;
-      case '^': out += "\\textasciicircum{}"; break;
-      default: out += c;
+      case '~':
+        out += "\\textasciitilde{}";
+        break;
+      case '^':
+        out += "\\textasciicircum{}";
+        break;
+      default:
+        out += c;
     }
   }
   out = ReplaceAll(out, "c\\_j", "$c_j$");
@@ -140,16 +167,28 @@ std::string LatexName(const std::string& name) {
 std::string LatexCell(const StepCell& cell) {
   std::string math;
   switch (cell.Kind) {
-    case CellKind::kEmpty: return {};
-    case CellKind::kCjLabel: return "$c_j$";
-    case CellKind::kCbLabel: return "$C_B$";
-    case CellKind::kXbLabel: return "$X_B$";
-    case CellKind::kBLabel: return "$b$";
-    case CellKind::kThetaLabel: return "$\\theta$";
-    case CellKind::kSigmaLabel: return "检验数 $\\sigma_j$";
-    case CellKind::kNoRatio: return "---";
-    case CellKind::kName: math = LatexName(cell.Text); break;
-    case CellKind::kNumber: math = LatexNumber(cell.Text); break;
+    case CellKind::kEmpty:
+      return {};
+    case CellKind::kCjLabel:
+      return "$c_j$";
+    case CellKind::kCbLabel:
+      return "$C_B$";
+    case CellKind::kXbLabel:
+      return "$X_B$";
+    case CellKind::kBLabel:
+      return "$b$";
+    case CellKind::kThetaLabel:
+      return "$\\theta$";
+    case CellKind::kSigmaLabel:
+      return "检验数 $\\sigma_j$";
+    case CellKind::kNoRatio:
+      return "---";
+    case CellKind::kName:
+      math = LatexName(cell.Text);
+      break;
+    case CellKind::kNumber:
+      math = LatexNumber(cell.Text);
+      break;
   }
   if (cell.Pivot) math = "\\boxed{" + math + "}";
   if (cell.Drift) math += "^{*}";
@@ -243,7 +282,10 @@ std::string HtmlStepsText(const StepRecord& record, const ExactReplay* replay, N
         if (cell.Leaving) classes += " leaving";
         if (cell.Pivot) classes += " pivot";
         if (cell.Drift) classes += " drift";
-        if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kNoRatio) classes += " label";
+        if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kNoRatio ||
+            cell.Kind == CellKind::kSigmaLabel) {
+          classes += " label";
+        }
         out += head ? "<th" : "<td";
         if (r == last && c == 0) out += " colspan=\"3\"";
         if (!classes.empty()) {
@@ -286,7 +328,7 @@ std::string LatexStepsText(const StepRecord& record, const ExactReplay* replay, 
         if (c > 0) out += " & ";
         std::string cell = LatexCell(row[c]);
         if (r == last && c == 0) cell = "\\multicolumn{3}{c|}{" + cell + "}";
-        if (r == 1 && row[c].Entering) cell += "$\\downarrow$";
+        if (r == 1 && row[c].Entering) cell.insert(cell.size() - 1, "\\downarrow");
         if (c + 1 == width && row[c].Leaving) cell += " $\\leftarrow$";
         out += cell;
       }

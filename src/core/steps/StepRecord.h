@@ -26,19 +26,19 @@ enum class StepKind {
 
 struct TableauStep {
   StepKind Kind = StepKind::kPivot;
-  int32_t Phase = 0;         // 0 for a single-phase solve, else 1 or 2
-  bool PhaseStart = false;   // the first tableau of its phase
-  bool Bland = false;        // the pivot was chosen by the anti-cycling rule
-  int32_t ColumnsUsed = 0;   // columns 0 .. ColumnsUsed-1 are shown
-  std::vector<double> Cost;  // c_j, ColumnsUsed entries
+  int32_t Phase = 0;                      // 0 for a single-phase solve, else 1 or 2
+  bool PhaseStart = false;                // the first tableau of its phase
+  bool Bland = false;                     // the pivot was chosen by the anti-cycling rule
+  int32_t ColumnsUsed = 0;                // columns 0 .. ColumnsUsed-1 are shown
+  std::vector<double> Cost;               // c_j, ColumnsUsed entries
   std::vector<int32_t> BasisCol;          // X_B, per row
   std::vector<double> BasisCost;          // C_B, per row
   std::vector<double> Rhs;                // b, per row
   std::vector<std::vector<double>> Coef;  // ColumnsUsed columns of RowCount entries
   std::vector<double> Sigma;              // ColumnsUsed entries; empty for kDriveOut
   std::vector<double> Theta;              // per row, -1.0 for "no ratio"; kPivot only
-  int32_t Entering = -1;  // kPivot, kDriveOut: the entering column; kUnbounded: the column
-  int32_t Leaving = -1;   // kPivot, kDriveOut: the leaving row
+  int32_t Entering = -1;   // kPivot, kDriveOut: the entering column; kUnbounded: the column
+  int32_t Leaving = -1;    // kPivot, kDriveOut: the leaving row
   double Objective = 0.0;  // sum of Rhs[i] * Cost[BasisCol[i]], in row order
 };
 

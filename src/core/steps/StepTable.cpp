@@ -97,7 +97,8 @@ std::vector<std::string> StepNotes(const StepRecord& record, int32_t index, cons
       if (step.Phase == 1 && IsLastStep(record, index)) {
         notes.push_back("第一阶段结束：所有检验数 σ ≤ 0，辅助问题最优值不为 0，原问题无可行解");
       } else if (step.Phase == 1) {
-        notes.push_back("第一阶段结束：所有检验数 σ ≤ 0，辅助问题最优值为 0，得到原问题的初始可行基");
+        notes.push_back(
+            "第一阶段结束：所有检验数 σ ≤ 0，辅助问题最优值为 0，得到原问题的初始可行基");
       } else if (record.Outcome.SolveState == kManyOptima && IsLastStep(record, index)) {
         notes.push_back("所有检验数 σ ≤ 0，已得最优解；有非基变量的检验数为 0，最优解不唯一");
       } else {
@@ -134,12 +135,14 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
                          NumberMode mode, const NumberFormat& format) {
   const TableauStep& step = record.Steps[index];
   const ExactStep* exact = nullptr;
-  if (mode == NumberMode::kFraction && replay && index < static_cast<int32_t>(replay->Steps.size())) {
+  if (mode == NumberMode::kFraction && replay &&
+      index < static_cast<int32_t>(replay->Steps.size())) {
     exact = &replay->Steps[index];
   }
   // Drift is marked from the replay whatever the numbers shown.
-  const ExactStep* drift =
-      replay && index < static_cast<int32_t>(replay->Steps.size()) ? &replay->Steps[index] : nullptr;
+  const ExactStep* drift = replay && index < static_cast<int32_t>(replay->Steps.size())
+                               ? &replay->Steps[index]
+                               : nullptr;
   const Numbers num(step, exact, format);
   const std::vector<int32_t> order = DisplayOrder(record, step.ColumnsUsed);
   const int32_t m = record.RowCount;
@@ -185,8 +188,8 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
       cell.Drift = HasDrift(drift, DriftPart::kCoef, order[d], i);
     }
     if (!step.Theta.empty()) {
-      row[width - 1] = num.HasTheta(i) ? Cell(CellKind::kNumber, num.Theta(i))
-                                       : Cell(CellKind::kNoRatio, "—");
+      row[width - 1] =
+          num.HasTheta(i) ? Cell(CellKind::kNumber, num.Theta(i)) : Cell(CellKind::kNoRatio, "—");
       row[width - 1].Drift = HasDrift(drift, DriftPart::kTheta, -1, i);
     }
     if (pivots && i == step.Leaving) {
@@ -218,7 +221,9 @@ std::vector<std::string> SequenceNotes(const StepRecord& record, const ExactRepl
     notes.push_back("两阶段法：A1、A2…为人工变量，按约束的顺序编号");
   }
   if (!record.CopyOf.empty()) {
-    notes.push_back("Xj' 为自由变量 Xj 的负部所对应的列（系数与 Xj 列相反）：Xj 的取值 = Xj 列的值 - Xj' 列的值");
+    notes.push_back(
+        "Xj' 为自由变量 Xj 的负部所对应的列（系数与 Xj 列相反）：Xj 的取值 = Xj 列的值 - Xj' "
+        "列的值");
   }
   if (record.StepsCut) {
     notes.push_back("步骤过多，只记录了前 " + std::to_string(record.Steps.size()) + " 个单纯形表");

@@ -38,17 +38,17 @@ enum class CellKind {
 
 struct StepCell {
   CellKind Kind = CellKind::kEmpty;
-  std::string Text;        // the plain text of the cell (UTF-8)
-  bool Pivot = false;      // the pivot element
-  bool Entering = false;   // in the entering column
-  bool Leaving = false;    // in the leaving row
-  bool Drift = false;      // the engine's double differs from the exact value
+  std::string Text;       // the plain text of the cell (UTF-8)
+  bool Pivot = false;     // the pivot element
+  bool Entering = false;  // in the entering column
+  bool Leaving = false;   // in the leaving row
+  bool Drift = false;     // the engine's double differs from the exact value
 };
 
 struct StepTable {
-  std::string Title;               // "第一阶段 第 2 步（共 7 步）"
-  std::vector<std::string> Notes;  // what the step does, its objective, drift, cuts
-  bool Fractions = false;          // the numbers are exact fractions
+  std::string Title;                         // "第一阶段 第 2 步（共 7 步）"
+  std::vector<std::string> Notes;            // what the step does, its objective, drift, cuts
+  bool Fractions = false;                    // the numbers are exact fractions
   std::vector<std::vector<StepCell>> Cells;  // [row][column]
 };
 

@@ -53,7 +53,8 @@ QString ListLine(const StepRecord& record, int32_t index) {
               Text(ColumnName(record, step.BasisCol[step.Leaving])) + QStringLiteral(" 出基");
       break;
     case StepKind::kDriveOut:
-      line += QStringLiteral("换出人工变量 ") + Text(ColumnName(record, step.BasisCol[step.Leaving]));
+      line +=
+          QStringLiteral("换出人工变量 ") + Text(ColumnName(record, step.BasisCol[step.Leaving]));
       break;
     case StepKind::kOptimal:
       line += QStringLiteral("最优表");
@@ -115,8 +116,7 @@ void StepsWindow::CreateControls() {
   layout->addWidget(splitter, 1);
 
   auto* buttons = new QHBoxLayout;
-  const auto add_button = [this, buttons](const char* name, const QString& caption,
-                                          auto handler) {
+  const auto add_button = [this, buttons](const char* name, const QString& caption, auto handler) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     connect(button, &QPushButton::clicked, this, handler);
@@ -139,7 +139,8 @@ void StepsWindow::CreateControls() {
   buttons->addWidget(decimals_);
   buttons->addWidget(fractions_button_);
   buttons->addStretch(1);
-  export_html_ = add_button("ExportHtmlButton", QStringLiteral("导出 HTML"), [this] { ExportHtml(); });
+  export_html_ =
+      add_button("ExportHtmlButton", QStringLiteral("导出 HTML"), [this] { ExportHtml(); });
   export_latex_ =
       add_button("ExportLatexButton", QStringLiteral("导出 LaTeX"), [this] { ExportLatex(); });
   copy_ = add_button("CopyButton", QStringLiteral("复制本步"), [this] { CopyStep(); });
@@ -173,7 +174,8 @@ void StepsWindow::Refresh() {
   }
   if (record_->Steps.empty()) {
     const std::string_view message = SolveMessageText(record_->Message);
-    ShowMessage(message.empty() ? QStringLiteral("该模型没有单纯形表") : Text(std::string(message)));
+    ShowMessage(message.empty() ? QStringLiteral("该模型没有单纯形表")
+                                : Text(std::string(message)));
     return;
   }
   sequence_notes_->setText(notes.join(QLatin1Char('\n')));
@@ -311,7 +313,8 @@ void StepsWindow::Export(const QString& suffix, const QString& filter, bool late
   if (!chosen) return;
   QString path = *chosen;
   if (!path.endsWith(suffix, Qt::CaseInsensitive) &&
-      !(suffix == QStringLiteral(".html") && path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))) {
+      !(suffix == QStringLiteral(".html") &&
+        path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))) {
     path += suffix;
   }
   const ExactReplay* replay = fractions_ ? ReplayThrough(-1) : nullptr;

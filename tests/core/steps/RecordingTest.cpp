@@ -102,7 +102,8 @@ TEST(RecordingTest, ObserverChangesNoBitWithAnyEngine) {
         ASSERT_TRUE(SameBits(p.Sigma, q.Sigma, "Sigma"));
         ASSERT_TRUE(SameBits(p.Theta, q.Theta, "Theta"));
         ASSERT_TRUE(SameBits(p.Rhs, q.Rhs, "Rhs"));
-        for (size_t j = 0; j < p.Coef.size(); ++j) ASSERT_TRUE(SameBits(p.Coef[j], q.Coef[j], "Coef"));
+        for (size_t j = 0; j < p.Coef.size(); ++j)
+          ASSERT_TRUE(SameBits(p.Coef[j], q.Coef[j], "Coef"));
       }
     }
     if (HasFailure()) return;
@@ -182,8 +183,8 @@ TEST(RecordingTest, PivotSequenceReproducesTheSolve) {
 // Max 2x1 + 3x2, x1 + x2 <= 4, x1 + 2x2 <= 6: X2 enters first (3 against 2)
 // in row 1 (ratio 3 against 4), then X1 in row 0; optimum 10.
 TEST(RecordingTest, TextbookSinglePhase) {
-  const ModelStore model = testing::MakeStore(
-      {0, {2, 3}, {}, {{1, 1}, {1, 2}}, {"<=", "<="}, {4, 6}});
+  const ModelStore model =
+      testing::MakeStore({0, {2, 3}, {}, {{1, 1}, {1, 2}}, {"<=", "<="}, {4, 6}});
   const StepRecord record = RecordSteps(model);
   ASSERT_EQ(record.Steps.size(), 3u);
   const TableauStep& first = record.Steps[0];
@@ -207,8 +208,8 @@ TEST(RecordingTest, TextbookSinglePhase) {
 // Min 2x1 + 3x2, x1 + x2 >= 4, x1 + 2x2 >= 6: phase 1 with both artificial
 // columns, the change of costs, phase 2; phase 2 shows no artificial column.
 TEST(RecordingTest, TwoPhasesAndTheChangeOfCosts) {
-  const ModelStore model = testing::MakeStore(
-      {1, {2, 3}, {}, {{1, 1}, {1, 2}}, {">=", ">="}, {4, 6}});
+  const ModelStore model =
+      testing::MakeStore({1, {2, 3}, {}, {{1, 1}, {1, 2}}, {">=", ">="}, {4, 6}});
   const StepRecord record = RecordSteps(model);
   ASSERT_GE(record.Steps.size(), 3u);
   EXPECT_EQ(record.ArtCount, 2);

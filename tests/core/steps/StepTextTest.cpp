@@ -24,12 +24,8 @@ size_t Count(const std::string& text, const std::string& what) {
 // surplus of row 0 at 3, slack of row 1 at 4, artificial of row 2 at 5 and of
 // row 0 at 6.
 TEST(StepTextTest, TextbookColumnNamesAndOrder) {
-  const ModelStore model = testing::MakeStore({0,
-                                               {1, 1},
-                                               {">=0", "无约束"},
-                                               {{1, 2}, {2, 1}, {1, 1}},
-                                               {">=", "<=", "="},
-                                               {2, 8, 3}});
+  const ModelStore model = testing::MakeStore(
+      {0, {1, 1}, {">=0", "无约束"}, {{1, 2}, {2, 1}, {1, 1}}, {">=", "<=", "="}, {2, 8, 3}});
   const StepRecord record = RecordSteps(model);
   ASSERT_EQ(record.ColCount, 7);
   const char* names[] = {"X1", "X2", "X2'", "S1", "S2", "A2", "A1"};
@@ -106,7 +102,8 @@ TEST(StepTextTest, PivotListOfATwoPhaseSolve) {
   const StepRecord record =
       RecordSteps(testing::MakeStore({1, {2, 3}, {}, {{1, 1}, {1, 2}}, {">=", ">="}, {4, 6}}));
   const std::string text = PivotListText(record);
-  EXPECT_EQ(text.substr(text.size() - 13), "PivotCount " + std::to_string(record.PivotCount) + "\n");
+  EXPECT_EQ(text.substr(text.size() - 13),
+            "PivotCount " + std::to_string(record.PivotCount) + "\n");
   EXPECT_EQ(Count(text, "phase 2\n"), 1u);
   EXPECT_EQ(Count(text, "pivot ("), static_cast<size_t>(record.PivotCount));
   EXPECT_EQ(text.find("pivot (1,1)\n"), 0u);  // X2 enters (3 > 2... phase 1: 2 against 3)
@@ -129,7 +126,7 @@ TEST(StepTextTest, ExportsHoldOneTablePerStep) {
     EXPECT_EQ(Count(html, "class=\"entering leaving pivot"), pivots);
     EXPECT_EQ(html.find("<!DOCTYPE html>"), 0u);
     EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(html.find("<td colspan=\"3\">检验数 σ<sub>j</sub></td>"), std::string::npos);
+    EXPECT_NE(html.find("<td colspan=\"3\" class=\"label\">检验数 σ<sub>j</sub></td>"), std::string::npos);
 
     const std::string latex = LatexStepsText(record, &replay, mode);
     EXPECT_EQ(Count(latex, "\\begin{tabular}"), steps);

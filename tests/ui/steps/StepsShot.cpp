@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <cstdio>
 
 #include "core/solver/Solve.h"
+#include "core/steps/ExactReplay.h"
+#include "core/steps/StepExport.h"
+#include "core/steps/StepSolve.h"
 #include "ui/AppState.h"
 #include "ui/platform/dialogs/QtDialogs.h"
 #include "ui/steps/StepsWindow.h"
@@ -62,6 +66,17 @@ void Shoot(const ModelStore& model, const QString& dir, const QString& name, int
   window.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-fractions.png"));
 }
 
+// The HTML export as Qt's rich text shows it (browsers apply more of its style).
+void ShootHtml(const ModelStore& model, const QString& dir, const QString& name) {
+  const StepRecord record = RecordSteps(model);
+  const ExactReplay replay = ReplayExact(record);
+  QTextBrowser browser;
+  browser.setHtml(QString::fromStdString(HtmlStepsText(record, &replay, NumberMode::kFraction)));
+  browser.resize(700, 1000);
+  browser.show();
+  browser.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-export.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,5 +91,6 @@ int main(int argc, char** argv) {
   Shoot(FreeTwoPhase(), dir, QStringLiteral("free-two-phase-step3"), 2);
   Shoot(Thirds(), dir, QStringLiteral("thirds-step1"), 0);
   Shoot(Thirds(), dir, QStringLiteral("thirds-step3"), 2);
+  ShootHtml(FreeTwoPhase(), dir, QStringLiteral("free-two-phase"));
   return 0;
 }
