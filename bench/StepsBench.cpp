@@ -72,8 +72,9 @@ double SolveSeconds(const ModelStore& model, int repeats, int how) {
     IgnoringObserver ignoring;
     StepRecord record;
     StepRecorder recorder(record);
-    SolveObserver* observer = how == 0 ? nullptr : how == 1 ? static_cast<SolveObserver*>(&ignoring)
-                                                            : &recorder;
+    SolveObserver* observer = how == 0   ? nullptr
+                              : how == 1 ? static_cast<SolveObserver*>(&ignoring)
+                                         : &recorder;
     Solve(store, state, nullptr, SolveEngine::kFast, observer);
   }
   return SecondsSince(start) / repeats;
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     const auto open_start = Clock::now();
     ExactReplay first;
     ContinueReplay(record, first, 0);
-    const size_t first_cells = BuildStepTable(record, &first, 0, NumberMode::kFraction).Cells.size();
+    const size_t first_cells =
+        BuildStepTable(record, &first, 0, NumberMode::kFraction).Cells.size();
     const double open_s = record_s + SecondsSince(open_start);
     const auto replay_start = Clock::now();
     const ExactReplay replay = ReplayExact(record);
@@ -121,8 +123,9 @@ int main(int argc, char** argv) {
     if (cells == 0 || bytes == 0 || first_cells == 0) return 1;
   }
 
-  std::printf("\nSolve time per solve (%d solves each): no observer / ignoring observer / recorder\n",
-              repeats);
+  std::printf(
+      "\nSolve time per solve (%d solves each): no observer / ignoring observer / recorder\n",
+      repeats);
   std::printf("%-22s %12s %12s %12s\n", "model", "off s", "ignoring s", "recording s");
   const ModelStore small = StepViewModel(1);
   std::printf("%-22s %12.6f %12.6f %12.6f\n", "40 x 60 tableau", SolveSeconds(small, repeats, 0),

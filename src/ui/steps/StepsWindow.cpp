@@ -199,6 +199,15 @@ void StepsWindow::FillList() {
   }
 }
 
+void StepsWindow::MarkDriftInList(const ExactReplay& replay) {
+  for (int s = 0; s < static_cast<int>(replay.Steps.size()) && s < list_->count(); ++s) {
+    if (replay.Steps[s].Drift.empty()) continue;
+    QListWidgetItem* item = list_->item(s);
+    item->setForeground(kDriftColour);
+    item->setToolTip(QStringLiteral("此步有数与精确值相差超过舍入误差"));
+  }
+}
+
 NumberMode StepsWindow::Mode() const {
   return fractions_ ? NumberMode::kFraction : NumberMode::kDecimal;
 }
@@ -216,6 +225,7 @@ void StepsWindow::ShowStep(int32_t index) {
   current_ = index;
   // Drift is marked once the replay exists (in fractions, or after them).
   const ExactReplay* replay = fractions_ ? ReplayThrough(index) : (replay_ ? &*replay_ : nullptr);
+  if (replay) MarkDriftInList(*replay);
   const StepTable table = BuildStepTable(*record_, replay, index, Mode(), app_.Format);
   setWindowTitle(QStringLiteral("单纯形表 - ") + Text(table.Title));
   notes_->setText(JoinLines(table.Notes));

@@ -53,6 +53,8 @@ class StepsWindow : public QWidget {
   void CreateControls();
   void ShowMessage(const QString& text);
   void FillList();
+  // Steps where the engine's doubles drifted from the exact values turn red.
+  void MarkDriftInList(const ExactReplay& replay);
   void FillTable(const StepTable& table);
   void UpdateButtons();
   [[nodiscard]] NumberMode Mode() const;
