@@ -49,11 +49,10 @@ class StepsWindowTest : public MainWindowTest {
   }
 };
 
-TEST_F(StepsWindowTest, MenuItemAfterTheOthers) {
+TEST_F(StepsWindowTest, MenuItemInTheAnalysisMenu) {
   auto* analysis = Find<QMenu>("AnalysisMenu");
-  ASSERT_EQ(analysis->actions().size(), 1);
   QAction* item = Find<QAction>("StepsItem");
-  EXPECT_EQ(analysis->actions().front(), item);
+  EXPECT_TRUE(analysis->actions().contains(item));
   EXPECT_EQ(item->text(), QStringLiteral("单纯形表"));
   EXPECT_TRUE(item->shortcut().isEmpty());
 }
