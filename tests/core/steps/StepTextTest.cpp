@@ -126,7 +126,8 @@ TEST(StepTextTest, ExportsHoldOneTablePerStep) {
     EXPECT_EQ(Count(html, "class=\"entering leaving pivot"), pivots);
     EXPECT_EQ(html.find("<!DOCTYPE html>"), 0u);
     EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(html.find("<td colspan=\"3\" class=\"label\">检验数 σ<sub>j</sub></td>"), std::string::npos);
+    EXPECT_NE(html.find("<td colspan=\"3\" class=\"label\">检验数 σ<sub>j</sub></td>"),
+              std::string::npos);
 
     const std::string latex = LatexStepsText(record, &replay, mode);
     EXPECT_EQ(Count(latex, "\\begin{tabular}"), steps);
