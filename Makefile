@@ -73,6 +73,12 @@ referee: configure
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
 	@$(BUILD_DIR)/bench/tarnel-explain-bench
+# the step view's timings (recording, exact replay, solve with and without
+# the observer), then the desktop program's timings on a 1000 x 1000 model,
+# offscreen.
+bench: build
+	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-steps-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
 

@@ -6,6 +6,7 @@
 //   tarnel-cli show MODEL.lpd
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
+//   tarnel-cli steps MODEL.lpd [--fractions] [--pivots]   (StepsCommand.h)
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -22,6 +23,7 @@
 #include "cli/RangesCommand.h"
 #include "core/exact/ExactFallback.h"
 #include "cli/ExplainCommand.h"
+#include "cli/StepsCommand.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -44,6 +46,8 @@ constexpr std::string_view kUsage =
     "  tarnel-cli explain MODEL.lpd [--certificate]\n"
     "                                            求解模型，说明无可行解或无界解的原因；\n"
     "                                            --certificate 只输出精确的证明数据\n"
+    "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
+    "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
     "  tarnel-cli --help                         显示本说明\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
@@ -129,6 +133,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"ranges", RunRangesCommand},
     {"explain", RunExplainCommand},
+    {"steps", RunStepsCommand},
 };
 
 }  // namespace

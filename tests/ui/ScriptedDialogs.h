@@ -23,7 +23,8 @@ enum class DialogKind {
   kOpen,
   kSave,
   kConfirmReplace,
-  kSaveCsv
+  kSaveCsv,
+  kExport
 };
 
 struct DialogCall {
@@ -42,6 +43,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
   std::deque<std::optional<QString>> CsvSaveAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -94,6 +96,13 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  // Text holds the filter, FileName the suggested name.
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override {
+    Calls.push_back({DialogKind::kExport, owner, filter, {}, fileName});
+    return Next(ExportAnswers, "export dialog");
+  }
+
   // The calls of one kind, in order.
   [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {
     std::vector<DialogCall> result;
@@ -113,7 +122,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty() && CsvSaveAnswers.empty();
+           ReplaceAnswers.empty() && CsvSaveAnswers.empty() && ExportAnswers.empty();
   }
 
  private:

@@ -120,6 +120,11 @@ int32_t LeavingRow(SolverState& state, int32_t pos, bool bland) {
   return best < 0 ? k : best;
 }
 
+// Hands the state to the step view's observer, if there is one.
+void Notify(const SolveContext& ctx, const SolveEvent& event) {
+  if (ctx.Observer) ctx.Observer->Observe(ctx.State, event);
+}
+
 void PublishProgress(const SolveContext& ctx) {
   if (!ctx.Progress) return;
   ctx.Progress->Pivots.store(ctx.State.PivotCount, std::memory_order_relaxed);
@@ -161,6 +166,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const TStandardModel& sm = state.StdModel;
   const int64_t pivot_cap = 50LL * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
+  Notify(ctx, {SolveEventKind::kPhaseStart, a});
   std::optional<FastPivot> fast;
   if (ctx.Engine != SolveEngine::kReference) {
     fast.emplace(state, a, ctx.Workers,
@@ -178,6 +184,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
       state.ObjValue = BasisObjective(state);
       CheckFloatingPoint();
       state.SolveState = kUniqueOptimum;
+      Notify(ctx, {SolveEventKind::kOptimal, a});
       return;
     }
 
@@ -199,6 +206,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
         // verdict "unbounded" would rest on noise.
         if (state.Sigma[j] <= 1e-9 * largest_cost) throw SolveAbort{SolveMessage::kUnreliable};
         state.SolveState = kUnbounded;
+        Notify(ctx, {SolveEventKind::kUnbounded, a, j});
         return;
       }
     }
@@ -209,6 +217,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
     if (k < 0) throw SolveAbort{SolveMessage::kUnreliable};
     WatchPivotElement(ctx, pos, k);
     const bool degenerate = state.Theta[k] == 0.0;
+    Notify(ctx, {SolveEventKind::kPivot, a, pos, k, bland});
     if (fast) {
       fast->PivotAndPrice(pos, k);
     } else {
@@ -259,6 +268,7 @@ void DriveOutArtificials(SolveContext& ctx) {
     // at 0.0, and no later pivot can change that row.
     if (best < 0) continue;
     WatchPivotElement(ctx, best, r);
+    Notify(ctx, {SolveEventKind::kDriveOut, a, best, r});
     Pivot(state, best, r, a);
     CheckFloatingPoint();
     WatchBasicValues(ctx);
@@ -282,6 +292,7 @@ void TwoPhase(SolveContext& ctx) {
   }
   DriveOutArtificials(ctx);
   SetPhase2Costs(ctx.Store, state);
+  Notify(ctx, {SolveEventKind::kPhaseTwo, state.StdModel.ColCount - state.ArtCount});
   if (ctx.Progress) ctx.Progress->Phase.store(2, std::memory_order_relaxed);
   Iterate(ctx, state.StdModel.ColCount - state.ArtCount);
 }

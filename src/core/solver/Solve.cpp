@@ -91,7 +91,7 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
 }
 
 SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
-                   SolveEngine engine) {
+                   SolveEngine engine, SolveObserver* observer) {
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -116,6 +116,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
     return SolveMessage::kNumericOverflow;
   }
   SolveContext ctx{store, state, progress, engine};
+  ctx.Observer = observer;
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
   const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;

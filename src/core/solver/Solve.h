@@ -62,10 +62,13 @@ struct SolveProgress {
 // processors that lack it.
 enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kFastScalar, kReference };
 
+class SolveObserver;
+
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store
-// and the state partly updated: the caller restores what it saved.
+// and the state partly updated: the caller restores what it saved. An
+// observer (SolveObserver.h) sees every tableau and changes nothing.
 SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr,
-                   SolveEngine engine = SolveEngine::kFast);
+                   SolveEngine engine = SolveEngine::kFast, SolveObserver* observer = nullptr);
 
 }  // namespace tarnel

@@ -5,6 +5,7 @@
 #include "core/model/ModelStore.h"
 #include "core/solver/ColumnWorkers.h"
 #include "core/solver/Solve.h"
+#include "core/solver/SolveObserver.h"
 #include "core/solver/SolverState.h"
 
 namespace tarnel {
@@ -14,7 +15,8 @@ struct SolveContext {
   SolverState& State;
   SolveProgress* Progress = nullptr;
   SolveEngine Engine = SolveEngine::kFast;
-  ColumnWorkers* Workers = nullptr;  // helper thread for big passes, if any
+  ColumnWorkers* Workers = nullptr;   // helper thread for big passes, if any
+  SolveObserver* Observer = nullptr;  // watches every tableau, if any (step view)
   // Set when a pivot used an element that is only rounding residue compared
   // with its column; the solve goes on, and its result is not reported.
   bool Unreliable = false;

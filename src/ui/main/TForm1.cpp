@@ -19,6 +19,7 @@
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
+#include "ui/steps/StepsWindow.h"
 #include "ui/wizard/TForm2.h"
 
 namespace tarnel {
@@ -97,6 +98,8 @@ void TForm1::CreateMenu() {
   ExplainItem_ = add_item(AnalysisMenu_, "ExplainItem", QStringLiteral("原因分析"), QKeySequence(),
                           &TForm1::ExplainClick);
   ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
+  StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
+                        &TForm1::StepsItemClick);
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
@@ -187,6 +190,20 @@ void TForm1::EnableSaving() {
   N4_->setEnabled(true);
   N5_->setEnabled(true);
   Save_->setEnabled(true);
+}
+
+void TForm1::StepsItemClick() {
+  if (!steps_window_) {
+    steps_window_ = new StepsWindow(app_, dialogs_, this);
+    // A window of figures follows the model the report shows.
+    connect(this, &TForm1::ReportShown, steps_window_, [this] {
+      if (steps_window_->isVisible()) steps_window_->Refresh();
+    });
+  }
+  steps_window_->Refresh();
+  steps_window_->show();
+  steps_window_->raise();
+  steps_window_->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

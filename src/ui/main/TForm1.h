@@ -27,6 +27,7 @@ namespace tarnel {
 
 class SensitivityWindow;
 class ExplainWindow;
+class StepsWindow;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -65,6 +66,8 @@ class TForm1 : public QMainWindow {
   void SensitivityClick();
   // "分析" > "原因分析": the window that explains an infeasible or unbounded outcome.
   void ExplainClick();
+  // "分析" > "单纯形表": opens (or raises) the step window of the current model.
+  void StepsItemClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -118,6 +121,8 @@ class TForm1 : public QMainWindow {
   bool SolverHoldsBasis_ = false;
   QAction* ExplainItem_ = nullptr;
   QPointer<ExplainWindow> explain_window_;
+  QAction* StepsItem_ = nullptr;
+  StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
 };
 
 }  // namespace tarnel

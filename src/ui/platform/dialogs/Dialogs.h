@@ -43,6 +43,12 @@ class Dialogs {
 
   // Asks whether an existing file (the name with ".lpd" added) may be replaced.
   virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
+
+  // File-save dialog for an export: filter e.g. "HTML 文件 (*.html)", the
+  // suggested file name; asks before replacing an existing file. Returns the
+  // full path, or nothing when cancelled.
+  virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                                   const QString& filter) = 0;
 };
 
 }  // namespace tarnel

@@ -118,6 +118,14 @@ std::optional<QString> QtDialogs::GetCsvSaveFileName(QWidget* owner, const QStri
   // The dialog adds the suffix before it asks about replacing, so the
   // question is about the file that will be written.
   dialog.setDefaultSuffix(QStringLiteral("csv"));
+std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QString& fileName,
+                                                    const QString& filter) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.selectFile(fileName);
   return ChosenFile(dialog);
 }
 

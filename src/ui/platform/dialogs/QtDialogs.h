@@ -19,6 +19,8 @@ class QtDialogs : public Dialogs {
   std::optional<QString> GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
                                             const QString& fileName) override;
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,78 @@
+#include "cli/StepsCommand.h"
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "core/files/ModelFile.h"
+#include "core/model/ModelStore.h"
+#include "core/solver/SolverState.h"
+#include "core/steps/ExactReplay.h"
+#include "core/steps/StepExport.h"
+#include "core/steps/StepSolve.h"
+#include "core/text/NumberText.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoResult = 3;
+
+void Print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+NumberFormat UserFormat() {
+  std::setlocale(LC_ALL, "");
+  NumberFormat format;
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
+  return format;
+}
+
+}  // namespace
+
+int RunStepsCommand(std::span<const std::string_view> args) {
+  std::string path;
+  bool fractions = false;
+  bool pivots = false;
+  for (const std::string_view arg : args) {
+    if (arg == "--fractions" && !fractions) {
+      fractions = true;
+    } else if (arg == "--pivots" && !pivots) {
+      pivots = true;
+    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
+      path = std::string(arg);
+    } else {
+      return kExitUsage;
+    }
+  }
+  if (path.empty()) return kExitUsage;
+
+  ModelStore store;
+  SolverState state;
+  if (!ReadModelFile(path, store, state)) {
+    Print(stderr, "该文件已被非法改动\n");
+    return kExitFailed;
+  }
+  if (!FitsStepView(TableauSizeOf(store))) {
+    Print(stderr, std::string(TooLargeText()) + "\n");
+    return kExitNoResult;
+  }
+  const StepRecord record = RecordSteps(store);
+  const std::string_view message = SolveMessageText(record.Message);
+  if (pivots) {
+    Print(stdout, PivotListText(record));
+    if (!message.empty()) Print(stderr, std::string(message) + "\n");
+  } else if (fractions) {
+    const ExactReplay replay = ReplayExact(record);
+    Print(stdout, PlainStepsText(record, &replay, NumberMode::kFraction, UserFormat()));
+  } else {
+    Print(stdout, PlainStepsText(record, nullptr, NumberMode::kDecimal, UserFormat()));
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace tarnel

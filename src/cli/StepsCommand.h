@@ -1,0 +1,15 @@
+// tarnel-cli steps MODEL.lpd [--fractions] [--pivots]: the simplex tableaus
+// of a solve of the stored model, one plain-text block per step, in decimals
+// or exact fractions; with --pivots only the pivot sequence.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace tarnel {
+
+// args: what follows "steps". Returns the exit code: 0 done, 1 unreadable
+// file, 2 wrong usage, 3 the model is too large for the step view.
+int RunStepsCommand(std::span<const std::string_view> args);
+
+}  // namespace tarnel

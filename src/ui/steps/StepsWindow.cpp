@@ -1,0 +1,343 @@
+#include "ui/steps/StepsWindow.h"
+
+#include <QBrush>
+#include <QClipboard>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "core/steps/ColumnNames.h"
+#include "core/steps/StepExport.h"
+#include "core/steps/StepSolve.h"
+
+namespace tarnel {
+namespace {
+
+const QColor kEnteringColour(0xe3, 0xf0, 0xff);
+const QColor kLeavingColour(0xff, 0xf0, 0xd8);
+const QColor kPivotColour(0xff, 0xd5, 0x4f);
+const QColor kHeaderColour(0xee, 0xee, 0xee);
+const QColor kDriftColour(0xc0, 0x00, 0x00);
+constexpr int kCellPadding = 12;  // pixels added to each column's content width
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString JoinLines(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << Text(line);
+  return list.join(QLatin1Char('\n'));
+}
+
+// The step list's short line: what the step does.
+QString ListLine(const StepRecord& record, int32_t index) {
+  const TableauStep& step = record.Steps[index];
+  QString line = QString::number(index + 1) + QStringLiteral(". ");
+  if (step.Phase == 1) line += QStringLiteral("第一阶段 ");
+  if (step.Phase == 2) line += QStringLiteral("第二阶段 ");
+  switch (step.Kind) {
+    case StepKind::kPivot:
+      line += Text(ColumnName(record, step.Entering)) + QStringLiteral(" 进基，") +
+              Text(ColumnName(record, step.BasisCol[step.Leaving])) + QStringLiteral(" 出基");
+      break;
+    case StepKind::kDriveOut:
+      line +=
+          QStringLiteral("换出人工变量 ") + Text(ColumnName(record, step.BasisCol[step.Leaving]));
+      break;
+    case StepKind::kOptimal:
+      line += QStringLiteral("最优表");
+      break;
+    case StepKind::kUnbounded:
+      line += QStringLiteral("无界");
+      break;
+  }
+  return line;
+}
+
+}  // namespace
+
+StepsWindow::StepsWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), app_(app), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("StepsWindow"));
+  setWindowTitle(QStringLiteral("单纯形表"));
+  CreateControls();
+  resize(900, 520);
+}
+
+void StepsWindow::CreateControls() {
+  auto* layout = new QVBoxLayout(this);
+  sequence_notes_ = new QLabel(this);
+  sequence_notes_->setObjectName(QStringLiteral("SequenceNotes"));
+  sequence_notes_->setWordWrap(true);
+  layout->addWidget(sequence_notes_);
+
+  auto* splitter = new QSplitter(this);
+  list_ = new QListWidget(splitter);
+  list_->setObjectName(QStringLiteral("StepList"));
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0 && row != current_) ShowStep(row);
+  });
+  auto* right = new QWidget(splitter);
+  auto* right_layout = new QVBoxLayout(right);
+  right_layout->setContentsMargins(0, 0, 0, 0);
+  notes_ = new QLabel(right);
+  notes_->setObjectName(QStringLiteral("StepNotes"));
+  notes_->setWordWrap(true);
+  notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  right_layout->addWidget(notes_);
+  table_ = new QTableWidget(right);
+  table_->setObjectName(QStringLiteral("StepTable"));
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setFocusPolicy(Qt::NoFocus);
+  // Large enough to read on a projector.
+  QFont font = table_->font();
+  font.setPointSizeF(font.pointSizeF() * 1.4);
+  table_->setFont(font);
+  right_layout->addWidget(table_, 1);
+  splitter->addWidget(list_);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({200, 700});
+  layout->addWidget(splitter, 1);
+
+  auto* buttons = new QHBoxLayout;
+  const auto add_button = [this, buttons](const char* name, const QString& caption, auto handler) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    connect(button, &QPushButton::clicked, this, handler);
+    buttons->addWidget(button);
+    return button;
+  };
+  first_ = add_button("FirstButton", QStringLiteral("第一步"), [this] { ShowStep(0); });
+  prev_ = add_button("PrevButton", QStringLiteral("上一步"), [this] { ShowStep(current_ - 1); });
+  next_ = add_button("NextButton", QStringLiteral("下一步"), [this] { ShowStep(current_ + 1); });
+  last_ = add_button("LastButton", QStringLiteral("最后一步"), [this] {
+    if (record_) ShowStep(static_cast<int32_t>(record_->Steps.size()) - 1);
+  });
+  buttons->addSpacing(16);
+  decimals_ = new QRadioButton(QStringLiteral("小数"), this);
+  decimals_->setObjectName(QStringLiteral("DecimalsButton"));
+  decimals_->setChecked(true);
+  fractions_button_ = new QRadioButton(QStringLiteral("分数"), this);
+  fractions_button_->setObjectName(QStringLiteral("FractionsButton"));
+  connect(fractions_button_, &QRadioButton::toggled, this, &StepsWindow::SetFractions);
+  buttons->addWidget(decimals_);
+  buttons->addWidget(fractions_button_);
+  buttons->addStretch(1);
+  export_html_ =
+      add_button("ExportHtmlButton", QStringLiteral("导出 HTML"), [this] { ExportHtml(); });
+  export_latex_ =
+      add_button("ExportLatexButton", QStringLiteral("导出 LaTeX"), [this] { ExportLatex(); });
+  copy_ = add_button("CopyButton", QStringLiteral("复制本步"), [this] { CopyStep(); });
+  layout->addLayout(buttons);
+  UpdateButtons();
+}
+
+void StepsWindow::Refresh() {
+  record_.reset();
+  replay_.reset();
+  current_ = -1;
+  list_->clear();
+  table_->clear();
+  table_->setRowCount(0);
+  table_->setColumnCount(0);
+  if (!app_.Flags.HaveModel) {
+    ShowMessage(QStringLiteral("当前无模型"));
+    return;
+  }
+  if (!FitsStepView(TableauSizeOf(app_.Store))) {
+    ShowMessage(Text(TooLargeText()));
+    return;
+  }
+  record_ = RecordSteps(app_.Store);
+  QStringList notes;
+  for (const std::string& note : SequenceNotes(*record_, nullptr, NumberMode::kDecimal)) {
+    notes << Text(note);
+  }
+  if (!(record_->Outcome == OutcomeOf(app_.Solver))) {
+    notes << QStringLiteral("注意：这是按当前模型重新求解的过程，其结果与报告中的结果不同");
+  }
+  if (record_->Steps.empty()) {
+    const std::string_view message = SolveMessageText(record_->Message);
+    ShowMessage(message.empty() ? QStringLiteral("该模型没有单纯形表")
+                                : Text(std::string(message)));
+    return;
+  }
+  sequence_notes_->setText(notes.join(QLatin1Char('\n')));
+  sequence_notes_->setVisible(!notes.isEmpty());
+  FillList();
+  ShowStep(0);
+}
+
+void StepsWindow::ShowMessage(const QString& text) {
+  setWindowTitle(QStringLiteral("单纯形表"));
+  sequence_notes_->setText(text);
+  sequence_notes_->setVisible(true);
+  notes_->clear();
+  UpdateButtons();
+}
+
+void StepsWindow::FillList() {
+  const QSignalBlocker block(list_);
+  for (int32_t s = 0; s < static_cast<int32_t>(record_->Steps.size()); ++s) {
+    list_->addItem(ListLine(*record_, s));
+  }
+}
+
+void StepsWindow::MarkDriftInList(const ExactReplay& replay) {
+  for (int s = 0; s < static_cast<int>(replay.Steps.size()) && s < list_->count(); ++s) {
+    if (replay.Steps[s].Drift.empty()) continue;
+    QListWidgetItem* item = list_->item(s);
+    item->setForeground(kDriftColour);
+    item->setToolTip(QStringLiteral("此步有数与精确值相差超过舍入误差"));
+  }
+}
+
+NumberMode StepsWindow::Mode() const {
+  return fractions_ ? NumberMode::kFraction : NumberMode::kDecimal;
+}
+
+const ExactReplay* StepsWindow::ReplayThrough(int32_t index) {
+  if (!record_) return nullptr;
+  if (!replay_) replay_.emplace();
+  const auto last = static_cast<int32_t>(record_->Steps.size()) - 1;
+  ContinueReplay(*record_, *replay_, index < 0 ? last : index);
+  return &*replay_;
+}
+
+void StepsWindow::ShowStep(int32_t index) {
+  if (!record_ || index < 0 || index >= static_cast<int32_t>(record_->Steps.size())) return;
+  current_ = index;
+  // Drift is marked once the replay exists (in fractions, or after them).
+  const ExactReplay* replay = fractions_ ? ReplayThrough(index) : (replay_ ? &*replay_ : nullptr);
+  if (replay) MarkDriftInList(*replay);
+  const StepTable table = BuildStepTable(*record_, replay, index, Mode(), app_.Format);
+  setWindowTitle(QStringLiteral("单纯形表 - ") + Text(table.Title));
+  notes_->setText(JoinLines(table.Notes));
+  FillTable(table);
+  {
+    const QSignalBlocker block(list_);
+    list_->setCurrentRow(index);
+  }
+  UpdateButtons();
+}
+
+void StepsWindow::FillTable(const StepTable& table) {
+  const int rows = static_cast<int>(table.Cells.size());
+  const int columns = static_cast<int>(table.Cells.front().size());
+  table_->clearSpans();
+  table_->setRowCount(rows);
+  table_->setColumnCount(columns);
+  QFont bold = table_->font();
+  bold.setBold(true);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const StepCell& cell = table.Cells[r][c];
+      auto* item = new QTableWidgetItem(Text(cell.Text));
+      const bool label = cell.Kind != CellKind::kNumber && cell.Kind != CellKind::kNoRatio;
+      item->setTextAlignment(label ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+      const bool header = r <= 1 || r == rows - 1 || c <= 1;
+      if (header) item->setBackground(kHeaderColour);
+      if (cell.Entering) item->setBackground(kEnteringColour);
+      if (cell.Leaving) item->setBackground(kLeavingColour);
+      if (cell.Pivot) {
+        item->setBackground(kPivotColour);
+        item->setFont(bold);
+      }
+      if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kSigmaLabel) item->setFont(bold);
+      if (cell.Drift) {
+        item->setForeground(kDriftColour);
+        item->setToolTip(QStringLiteral("与精确值相差超过舍入误差"));
+      }
+      table_->setItem(r, c, item);
+    }
+  }
+  table_->setSpan(rows - 1, 0, 1, 3);  // "检验数 σ" under C_B, X_B and b
+  table_->resizeColumnsToContents();
+  table_->resizeRowsToContents();
+  for (int c = 0; c < columns; ++c) {
+    table_->setColumnWidth(c, table_->columnWidth(c) + kCellPadding);
+  }
+}
+
+void StepsWindow::UpdateButtons() {
+  const int32_t count = record_ ? static_cast<int32_t>(record_->Steps.size()) : 0;
+  const bool any = current_ >= 0 && count > 0;
+  first_->setEnabled(any && current_ > 0);
+  prev_->setEnabled(any && current_ > 0);
+  next_->setEnabled(any && current_ + 1 < count);
+  last_->setEnabled(any && current_ + 1 < count);
+  decimals_->setEnabled(any);
+  fractions_button_->setEnabled(any);
+  export_html_->setEnabled(any);
+  export_latex_->setEnabled(any);
+  copy_->setEnabled(any);
+  list_->setEnabled(any);
+  table_->setVisible(any);
+}
+
+void StepsWindow::SetFractions(bool fractions) {
+  if (fractions_button_->isChecked() != fractions) {
+    fractions_button_->setChecked(fractions);  // comes back through toggled
+    decimals_->setChecked(!fractions);
+    return;
+  }
+  fractions_ = fractions;
+  ShowStep(current_);
+}
+
+void StepsWindow::CopyStep() {
+  if (!record_ || current_ < 0) return;
+  const ExactReplay* replay = fractions_ ? ReplayThrough(current_) : nullptr;
+  const StepTable table = BuildStepTable(*record_, replay, current_, Mode(), app_.Format);
+  QGuiApplication::clipboard()->setText(Text(TabSeparatedText(table)));
+}
+
+void StepsWindow::ExportHtml() {
+  Export(QStringLiteral(".html"), QStringLiteral("HTML 文件 (*.html *.htm)"), false);
+}
+
+void StepsWindow::ExportLatex() {
+  Export(QStringLiteral(".tex"), QStringLiteral("LaTeX 文件 (*.tex)"), true);
+}
+
+void StepsWindow::Export(const QString& suffix, const QString& filter, bool latex) {
+  if (!record_ || current_ < 0) return;
+  std::optional<QString> chosen =
+      dialogs_.GetExportFileName(this, QStringLiteral("单纯形表") + suffix, filter);
+  if (!chosen) return;
+  QString path = *chosen;
+  if (!path.endsWith(suffix, Qt::CaseInsensitive) &&
+      !(suffix == QStringLiteral(".html") &&
+        path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))) {
+    path += suffix;
+  }
+  const ExactReplay* replay = fractions_ ? ReplayThrough(-1) : nullptr;
+  const std::string text = latex ? LatexStepsText(*record_, replay, Mode(), app_.Format)
+                                 : HtmlStepsText(*record_, replay, Mode(), app_.Format);
+  // Written whole to a temporary file and renamed: a failed export leaves
+  // an earlier file of that name as it was.
+  QSaveFile file(path);
+  const bool written = file.open(QIODevice::WriteOnly) &&
+                       file.write(text.data(), static_cast<qint64>(text.size())) ==
+                           static_cast<qint64>(text.size()) &&
+                       file.commit();
+  if (!written) dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+}
+
+}  // namespace tarnel

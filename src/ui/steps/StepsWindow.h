@@ -1,0 +1,88 @@
+// "单纯形表": a non-modal window that shows the simplex tableaus of the
+// current model one at a time, in the textbook layout, as decimals or exact
+// fractions, with first / previous / next / last buttons, a step list, the
+// export of the whole sequence (HTML, LaTeX) and a tab-separated copy of the
+// current step.
+//
+// The window solves a copy of the current model with the step recorder (the
+// model itself and the stored outcome are not touched) whenever Refresh is
+// called: on opening and on TForm1::ReportShown.
+//
+// Object names: StepList, StepTable, StepNotes, SequenceNotes, FirstButton,
+// PrevButton, NextButton, LastButton, DecimalsButton, FractionsButton,
+// ExportHtmlButton, ExportLatexButton, CopyButton.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "core/steps/ExactReplay.h"
+#include "core/steps/StepRecord.h"
+#include "core/steps/StepTable.h"
+#include "ui/AppState.h"
+#include "ui/platform/dialogs/Dialogs.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace tarnel {
+
+class StepsWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  StepsWindow(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
+
+  // Solves a copy of the current model again and shows its first step.
+  void Refresh();
+
+  // The step shown (0-based), -1 when there is none.
+  [[nodiscard]] int32_t CurrentStep() const { return current_; }
+  void ShowStep(int32_t index);
+  void SetFractions(bool fractions);
+
+  void ExportHtml();
+  void ExportLatex();
+  void CopyStep();
+
+ private:
+  void CreateControls();
+  void ShowMessage(const QString& text);
+  void FillList();
+  // Steps where the engine's doubles drifted from the exact values turn red.
+  void MarkDriftInList(const ExactReplay& replay);
+  void FillTable(const StepTable& table);
+  void UpdateButtons();
+  [[nodiscard]] NumberMode Mode() const;
+  // The exact replay through step index (all steps for -1), computed as far
+  // as fractions are needed.
+  const ExactReplay* ReplayThrough(int32_t index);
+  void Export(const QString& suffix, const QString& filter, bool latex);
+
+  AppState& app_;
+  Dialogs& dialogs_;
+  std::optional<StepRecord> record_;
+  std::optional<ExactReplay> replay_;
+  int32_t current_ = -1;
+  bool fractions_ = false;
+
+  QLabel* sequence_notes_ = nullptr;
+  QListWidget* list_ = nullptr;
+  QLabel* notes_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  QPushButton* first_ = nullptr;
+  QPushButton* prev_ = nullptr;
+  QPushButton* next_ = nullptr;
+  QPushButton* last_ = nullptr;
+  QRadioButton* decimals_ = nullptr;
+  QRadioButton* fractions_button_ = nullptr;
+  QPushButton* export_html_ = nullptr;
+  QPushButton* export_latex_ = nullptr;
+  QPushButton* copy_ = nullptr;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,194 @@
+// The step window driven through the main window: the menu item, the
+// textbook table, navigation, decimals and fractions, the copy, the exports,
+// following the current model, and the models it cannot show.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "MainWindowFixture.h"
+#include "core/steps/ExactReplay.h"
+#include "core/steps/StepExport.h"
+#include "core/steps/StepSolve.h"
+#include "ui/steps/StepsWindow.h"
+
+namespace tarnel::testing {
+namespace {
+
+class StepsWindowTest : public MainWindowTest {
+ protected:
+  StepsWindow* OpenSteps() {
+    Trigger("StepsItem");
+    auto* window = form_->findChild<StepsWindow*>(QStringLiteral("StepsWindow"));
+    EXPECT_NE(window, nullptr);
+    return window;
+  }
+
+  template <typename T>
+  T* In(StepsWindow* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+
+  QString Cell(StepsWindow* window, int row, int column) {
+    const QTableWidgetItem* item = In<QTableWidget>(window, "StepTable")->item(row, column);
+    return item ? item->text() : QString();
+  }
+
+  void Press(StepsWindow* window, const char* button) {
+    QPushButton* b = In<QPushButton>(window, button);
+    ASSERT_TRUE(b->isEnabled()) << button;
+    b->click();
+  }
+};
+
+TEST_F(StepsWindowTest, MenuItemInTheAnalysisMenu) {
+  auto* analysis = Find<QMenu>("AnalysisMenu");
+  QAction* item = Find<QAction>("StepsItem");
+  EXPECT_TRUE(analysis->actions().contains(item));
+  EXPECT_EQ(item->text(), QStringLiteral("单纯形表"));
+  EXPECT_TRUE(item->shortcut().isEmpty());
+}
+
+TEST_F(StepsWindowTest, WithoutAModel) {
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(In<QLabel>(window, "SequenceNotes")->text(), QStringLiteral("当前无模型"));
+  EXPECT_FALSE(In<QPushButton>(window, "NextButton")->isEnabled());
+  EXPECT_FALSE(In<QPushButton>(window, "ExportHtmlButton")->isEnabled());
+  EXPECT_EQ(window->CurrentStep(), -1);
+}
+
+// The minimisation with a free variable: two phases.
+TEST_F(StepsWindowTest, TwoPhaseModelStepByStep) {
+  MakeUntitledModel(MinSample());
+  const ModelStore before = app_.Store;
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isModal());
+  EXPECT_TRUE(app_.Store == before);  // the window solved a copy
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("单纯形表 - 第一阶段 第 1 步（共 4 步）"));
+  EXPECT_EQ(In<QListWidget>(window, "StepList")->count(), 4);
+
+  // Textbook layout: c_j row, header, rows, the σ row.
+  EXPECT_EQ(Cell(window, 0, 2), QStringLiteral("c_j"));
+  EXPECT_EQ(Cell(window, 1, 0), QStringLiteral("C_B"));
+  EXPECT_EQ(Cell(window, 1, 1), QStringLiteral("X_B"));
+  EXPECT_EQ(Cell(window, 1, 2), QStringLiteral("b"));
+  const QStringList names = {"X1", "X2", "X3", "X3'", "S1", "A1"};
+  for (int c = 0; c < names.size(); ++c) EXPECT_EQ(Cell(window, 1, 3 + c), names[c]);
+  EXPECT_EQ(Cell(window, 1, 9), QStringLiteral("θ"));
+  EXPECT_EQ(Cell(window, 3, 1), QStringLiteral("A1"));
+  EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("1.5"));
+  EXPECT_EQ(Cell(window, 4, 0), QStringLiteral("检验数 σ"));
+  EXPECT_EQ(In<QTableWidget>(window, "StepTable")->columnSpan(4, 0), 3);
+
+  Press(window, "NextButton");
+  EXPECT_EQ(window->CurrentStep(), 1);
+  Press(window, "LastButton");
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("单纯形表 - 第二阶段 第 4 步（共 4 步）"));
+  EXPECT_FALSE(In<QPushButton>(window, "NextButton")->isEnabled());
+  EXPECT_EQ(Cell(window, 1, 8), QStringLiteral("θ"));  // no artificial column in phase 2
+  Press(window, "PrevButton");
+  EXPECT_EQ(window->CurrentStep(), 2);
+  Press(window, "FirstButton");
+  EXPECT_EQ(window->CurrentStep(), 0);
+  EXPECT_FALSE(In<QPushButton>(window, "PrevButton")->isEnabled());
+  In<QListWidget>(window, "StepList")->setCurrentRow(2);
+  EXPECT_EQ(window->CurrentStep(), 2);
+  EXPECT_EQ(In<QListWidget>(window, "StepList")->currentRow(), 2);
+
+  // Fractions and back.
+  Press(window, "FirstButton");
+  In<QRadioButton>(window, "FractionsButton")->click();
+  EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("3/2"));
+  EXPECT_EQ(window->CurrentStep(), 0);
+  In<QRadioButton>(window, "DecimalsButton")->click();
+  EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("1.5"));
+}
+
+TEST_F(StepsWindowTest, CopyAndExports) {
+  MakeUntitledModel(MinSample());
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  In<QRadioButton>(window, "FractionsButton")->click();
+  Press(window, "NextButton");
+  const StepRecord record = RecordSteps(app_.Store);
+  const ExactReplay replay = ReplayExact(record);
+  Press(window, "CopyButton");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromStdString(
+                TabSeparatedText(BuildStepTable(record, &replay, 1, NumberMode::kFraction))));
+
+  dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("steps")));
+  Press(window, "ExportHtmlButton");
+  EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("steps.html"))).toStdString(),
+            HtmlStepsText(record, &replay, NumberMode::kFraction));
+  ASSERT_EQ(dialogs_.CallsOf(DialogKind::kExport).size(), 1u);
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kExport)[0].FileName, QStringLiteral("单纯形表.html"));
+
+  dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("handout.tex")));
+  Press(window, "ExportLatexButton");
+  EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("handout.tex"))).toStdString(),
+            LatexStepsText(record, &replay, NumberMode::kFraction));
+
+  // A cancelled dialog writes nothing; a failed write says so.
+  dialogs_.ExportAnswers.push_back(std::nullopt);
+  Press(window, "ExportHtmlButton");
+  dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("no-such-dir/x.html")));
+  Press(window, "ExportHtmlButton");
+  ASSERT_EQ(dialogs_.CallsOf(DialogKind::kPrompt).size(), 1u);
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kPrompt)[0].Text, QStringLiteral("文件保存失败"));
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
+}
+
+// After Open the window shows the steps of the opened model.
+TEST_F(StepsWindowTest, FollowsTheCurrentModel) {
+  MakeUntitledModel(MinSample());
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  Press(window, "LastButton");
+  dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);
+  OpenThroughMenu(WriteSample(QStringLiteral("max.lpd"), MaxSample()));
+  EXPECT_EQ(window->CurrentStep(), 0);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("单纯形表 - 第 1 步（共 3 步）"));
+  EXPECT_EQ(Cell(window, 1, 3), QStringLiteral("X1"));
+  EXPECT_EQ(Cell(window, 1, 8), QStringLiteral("θ"));
+}
+
+TEST_F(StepsWindowTest, TooLargeModel) {
+  SampleModel big;
+  ModelStore& s = big.Store;
+  s.VarCount = 41;
+  s.ConsCount = 20;
+  AllocModel(s);
+  for (int32_t j = 0; j < s.VarCount; ++j) {
+    s.VarSign[j] = ">=0";
+    s.CostVec[j] = 1.0;
+    for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = 1.0;
+  }
+  for (int32_t i = 0; i < s.ConsCount; ++i) {
+    s.ConsType[i] = "<=";
+    s.RhsVec[i] = 1.0;
+  }
+  big.Outcome = {kManyOptima, 1.0, false, true, false};
+  MakeUntitledModel(big);
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(In<QLabel>(window, "SequenceNotes")->text(),
+            QStringLiteral("该模型太大，单纯形表最多显示 60 列、40 行"));
+  EXPECT_FALSE(In<QPushButton>(window, "ExportLatexButton")->isEnabled());
+  EXPECT_FALSE(In<QTableWidget>(window, "StepTable")->isVisibleTo(window));
+}
+
+}  // namespace
+}  // namespace tarnel::testing
