@@ -4,6 +4,7 @@
 //
 //   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
 //   tarnel-cli show MODEL.lpd
+//   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/PlotCommand.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -35,6 +37,7 @@ constexpr std::string_view kUsage =
     "用法：\n"
     "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
+    "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
     "  tarnel-cli --help                         显示本说明\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
@@ -118,6 +121,14 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
       return tarnel::kExitOk;
+    }
+  }
+  if (!args.empty() && args[0] == "plot") {
+    try {
+      return tarnel::RunPlotCommand(std::span(args).subspan(1));
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      return tarnel::kExitFailed;
     }
   }
   const std::optional<tarnel::Command> command = tarnel::ParseArguments(args);

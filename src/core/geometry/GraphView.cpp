@@ -82,6 +82,22 @@ GraphView ChooseView(const TwoVariableGraph& graph) {
   }
   if (graph.HaveOptimalVertex) add(graph.OptimalVertex.X, graph.OptimalVertex.Y);
 
+  // A region that goes on for ever is shown over a good stretch: as much of
+  // it as lies within one more span of the points above, on every side.
+  if (!graph.Bounded && !graph.Empty) {
+    const double reach = std::max({xs.Hi - xs.Lo, ys.Hi - ys.Lo, 1.0});
+    const double x0 = xs.Lo - reach;
+    const double x1 = xs.Hi + reach;
+    const double y0 = ys.Lo - reach;
+    const double y1 = ys.Hi + reach;
+    if (std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) {
+      for (const ExactPoint& point :
+           CutToBox(graph.Region, mpq_class(x0), mpq_class(x1), mpq_class(y0), mpq_class(y1))) {
+        add(point.X, point.Y);
+      }
+    }
+  }
+
   GraphView view;
   Settle(xs, graph.Free[0], view.X0, view.X1, view.XStep);
   Settle(ys, graph.Free[1], view.Y0, view.Y1, view.YStep);
