@@ -38,6 +38,9 @@ class BenchDialogs : public Dialogs {
   std::optional<QString> GetSaveFileName(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
+  std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
   bool ConfirmReplace(QWidget*, const QString&) override { return false; }
 
  private:

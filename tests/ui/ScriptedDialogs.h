@@ -16,7 +16,15 @@
 
 namespace tarnel::testing {
 
-enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+enum class DialogKind {
+  kPrompt,
+  kSimpleMessage,
+  kAskYesNoCancel,
+  kOpen,
+  kSave,
+  kConfirmReplace,
+  kExport,
+};
 
 struct DialogCall {
   DialogKind Kind;
@@ -24,6 +32,7 @@ struct DialogCall {
   QString Text;        // message text, or the path for kConfirmReplace
   QString InitialDir;  // file dialogs only
   QString FileName;    // file dialogs only
+  QString Filter;      // export dialog only
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -33,20 +42,21 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
+  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
 
   void Prompt(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kPrompt, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kPrompt, owner, text, {}, {}, {}});
   }
 
   void SimpleMessage(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kSimpleMessage, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kSimpleMessage, owner, text, {}, {}, {}});
   }
 
   SaveAnswer AskYesNoCancel(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kAskYesNoCancel, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kAskYesNoCancel, owner, text, {}, {}, {}});
     if (YesNoCancelAnswers.empty()) {
       ADD_FAILURE() << "unscripted save question: " << text.toStdString();
       return SaveAnswer::kCancel;
@@ -58,18 +68,24 @@ class ScriptedDialogs : public Dialogs {
 
   std::optional<QString> GetOpenFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override {
-    Calls.push_back({DialogKind::kOpen, owner, {}, initialDir, fileName});
+    Calls.push_back({DialogKind::kOpen, owner, {}, initialDir, fileName, {}});
     return Next(OpenAnswers, "open dialog");
   }
 
   std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override {
-    Calls.push_back({DialogKind::kSave, owner, {}, initialDir, fileName});
+    Calls.push_back({DialogKind::kSave, owner, {}, initialDir, fileName, {}});
     return Next(SaveAnswers, "save dialog");
   }
 
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override {
+    Calls.push_back({DialogKind::kExport, owner, {}, {}, fileName, filter});
+    return Next(ExportAnswers, "export dialog");
+  }
+
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
-    Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}});
+    Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}, {}});
     if (ReplaceAnswers.empty()) {
       ADD_FAILURE() << "unscripted replace question: " << path.toStdString();
       return false;
@@ -98,7 +114,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty();
+           ReplaceAnswers.empty() && ExportAnswers.empty();
   }
 
  private:

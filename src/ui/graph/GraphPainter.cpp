@@ -28,7 +28,7 @@ const QColor kOptimum(214, 39, 40);
 const QColor kGrid(232, 232, 232);
 const QColor kAxis(40, 40, 40);
 const std::array<QColor, 8> kLineColours = {
-    QColor(31, 119, 180), QColor(44, 160, 44),   QColor(148, 103, 189), QColor(140, 86, 75),
+    QColor(31, 119, 180),  QColor(44, 160, 44),  QColor(148, 103, 189), QColor(140, 86, 75),
     QColor(227, 119, 194), QColor(23, 190, 207), QColor(188, 189, 34),  QColor(127, 127, 127)};
 
 QString Number(double value, const NumberFormat& format) {
@@ -36,7 +36,8 @@ QString Number(double value, const NumberFormat& format) {
 }
 
 QString Coordinates(const ExactPoint& point, const NumberFormat& format) {
-  const QString between = format.DecimalSeparator == "," ? QStringLiteral("; ") : QStringLiteral(", ");
+  const QString between =
+      format.DecimalSeparator == "," ? QStringLiteral("; ") : QStringLiteral(", ");
   return QStringLiteral("(") + Number(NearestDouble(point.X), format) + between +
          Number(NearestDouble(point.Y), format) + QStringLiteral(")");
 }
@@ -77,8 +78,8 @@ struct Frame {
   // The part of the line A*x + B*y = C inside the view.
   [[nodiscard]] std::vector<ExactPoint> LineInView(const mpq_class& a, const mpq_class& b,
                                                    const mpq_class& c) const {
-    std::vector<ExactPoint> box = BoxPolygon(mpq_class(View.X0), mpq_class(View.X1),
-                                             mpq_class(View.Y0), mpq_class(View.Y1));
+    std::vector<ExactPoint> box =
+        BoxPolygon(mpq_class(View.X0), mpq_class(View.X1), mpq_class(View.Y0), mpq_class(View.Y1));
     box = ClipConvex(box, {a, b, c});
     return ClipConvex(box, {mpq_class(-a), mpq_class(-b), mpq_class(-c)});
   }
@@ -173,9 +174,9 @@ void DrawGridAndAxes(QPainter& painter, const Frame& frame, const NumberFormat& 
   painter.drawText(QRectF(x_end.x() - frame.Unit * 3, x_end.y() - frame.Unit * 1.9,
                           frame.Unit * 2.8, frame.Unit * 1.4),
                    Qt::AlignRight | Qt::AlignBottom, QStringLiteral("X1"));
-  painter.drawText(QRectF(y_end.x() + frame.Unit * 0.6, y_end.y(), frame.Unit * 3,
-                          frame.Unit * 1.4),
-                   Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X2"));
+  painter.drawText(
+      QRectF(y_end.x() + frame.Unit * 0.6, y_end.y(), frame.Unit * 3, frame.Unit * 1.4),
+      Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X2"));
 }
 
 // Which side of the view a cut edge lies on, if any: 0 left, 1 right,
@@ -200,8 +201,7 @@ void DrawRegion(QPainter& painter, const Frame& frame, const TwoVariableGraph& g
     painter.drawPolygon(polygon);
   } else {
     // A segment or a single point: drawn thick so that it is seen.
-    painter.setPen(QPen(QColor(66, 133, 244, 170), frame.Unit * 0.55, Qt::SolidLine,
-                        Qt::RoundCap));
+    painter.setPen(QPen(QColor(66, 133, 244, 170), frame.Unit * 0.55, Qt::SolidLine, Qt::RoundCap));
     if (cut.size() == 2) {
       painter.drawLine(polygon[0], polygon[1]);
     } else {
@@ -447,8 +447,9 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   Frame frame;
   frame.Unit = unit;
   frame.View = picture.View;
-  frame.Plot = QRectF(QPointF(area.left() + label_width + unit * 1.2, caption_box.bottom() + unit * 0.6),
-                      QPointF(area.right() - unit * 1.2, area.bottom() - metrics.height() - unit * 0.9));
+  frame.Plot =
+      QRectF(QPointF(area.left() + label_width + unit * 1.2, caption_box.bottom() + unit * 0.6),
+             QPointF(area.right() - unit * 1.2, area.bottom() - metrics.height() - unit * 0.9));
   if (frame.Plot.width() < 10 || frame.Plot.height() < 10) {
     painter.restore();
     return;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
@@ -81,6 +82,7 @@ void TForm1::CreateMenu() {
 
   AnalysisMenu_ = bar->addMenu(QStringLiteral("分析"));
   AnalysisMenu_->setObjectName(QStringLiteral("AnalysisMenu"));
+  AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);

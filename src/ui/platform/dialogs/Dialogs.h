@@ -36,6 +36,12 @@ class Dialogs {
   virtual std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                                  const QString& fileName) = 0;
 
+  // File-save dialog for an exported picture or text: the name filter given
+  // (for example "PNG 图像 (*.png)"), starting at fileName; asks before
+  // replacing the file chosen. Returns the full path, or nothing when cancelled.
+  virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                                   const QString& filter) = 0;
+
   // Asks whether an existing file (the name with ".lpd" added) may be replaced.
   virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
 };

@@ -108,6 +108,19 @@ std::optional<QString> QtDialogs::GetSaveFileName(QWidget* owner, const QString&
   return ChosenFile(dialog);
 }
 
+std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QString& fileName,
+                                                    const QString& filter) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  const QFileInfo info(fileName);
+  if (!info.path().isEmpty()) dialog.setDirectory(info.absolutePath());
+  dialog.selectFile(info.fileName());
+  return ChosenFile(dialog);
+}
+
 bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("另存为"),
                   QFileInfo(path).fileName() + QStringLiteral(" 已经存在。\n要替换它吗？"),

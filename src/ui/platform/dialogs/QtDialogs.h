@@ -16,6 +16,8 @@ class QtDialogs : public Dialogs {
                                          const QString& fileName) override;
   std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override;
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override;
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
 };
 
