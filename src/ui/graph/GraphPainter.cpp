@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -42,11 +43,20 @@ QString Coordinates(const ExactPoint& point, const NumberFormat& format) {
          Number(NearestDouble(point.Y), format) + QStringLiteral(")");
 }
 
+// The first installed of a few fonts with Chinese characters; its name is
+// also what an exported SVG asks for.
 QFont GraphFont(double pixels) {
+  static const QStringList kFamilies = {
+      QStringLiteral("Noto Sans CJK SC"),  QStringLiteral("Source Han Sans SC"),
+      QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("WenQuanYi Micro Hei"),
+      QStringLiteral("Microsoft YaHei"),   QStringLiteral("SimSun")};
   QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Source Han Sans SC"),
-                    QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif")});
+  for (const QString& family : kFamilies) {
+    if (QFontDatabase::hasFamily(family)) {
+      font.setFamily(family);
+      break;
+    }
+  }
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
   return font;
 }
