@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace tarnel {
 namespace {
@@ -52,8 +53,7 @@ mpq_class Turn(const ExactPoint& a, const ExactPoint& b, const ExactPoint& c) {
   return mpq_class((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X));
 }
 
-std::vector<ExactPoint> ClipConvex(const std::vector<ExactPoint>& polygon,
-                                   const HalfPlane& half_plane) {
+std::vector<ExactPoint> ClipConvex(std::vector<ExactPoint> polygon, const HalfPlane& half_plane) {
   const std::size_t k = polygon.size();
   std::vector<mpq_class> excess(k);  // A*x + B*y - C: positive outside
   bool any_outside = false;

@@ -32,7 +32,9 @@ struct HalfPlane {
 
 // The part of a convex polygon inside the half-plane, in the same order,
 // with repeated points and points inside straight edges removed.
-[[nodiscard]] std::vector<ExactPoint> ClipConvex(const std::vector<ExactPoint>& polygon,
+// Taken by value: a polygon the half-plane does not cut comes back as it
+// went in, without a copy when the caller moves it in.
+[[nodiscard]] std::vector<ExactPoint> ClipConvex(std::vector<ExactPoint> polygon,
                                                  const HalfPlane& half_plane);
 
 // Cross product of (b - a) and (c - a): positive when a, b, c turn left.

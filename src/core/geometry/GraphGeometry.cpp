@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "core/exact/ExactNumber.h"
 
@@ -75,7 +76,7 @@ bool OnBoxBorder(const ExactPoint& point, const mpq_class& half) {
 // unit box: the homogeneous half-planes A*x + B*y <= 0.
 std::vector<ExactPoint> RecessionCone(const std::vector<HalfPlane>& planes) {
   std::vector<ExactPoint> cone = BoxPolygon(-1, 1, -1, 1);
-  for (const HalfPlane& plane : planes) cone = ClipConvex(cone, {plane.A, plane.B, 0});
+  for (const HalfPlane& plane : planes) cone = ClipConvex(std::move(cone), {plane.A, plane.B, 0});
   return cone;
 }
 
@@ -142,10 +143,10 @@ int32_t ActiveConstraints(const TwoVariableGraph& graph, const ExactPoint& point
 std::vector<ExactPoint> CutToBox(const std::vector<ExactPoint>& points, const mpq_class& x0,
                                  const mpq_class& x1, const mpq_class& y0, const mpq_class& y1) {
   std::vector<ExactPoint> cut = points;
-  cut = ClipConvex(cut, {-1, 0, mpq_class(-x0)});
-  cut = ClipConvex(cut, {1, 0, x1});
-  cut = ClipConvex(cut, {0, -1, mpq_class(-y0)});
-  cut = ClipConvex(cut, {0, 1, y1});
+  cut = ClipConvex(std::move(cut), {-1, 0, mpq_class(-x0)});
+  cut = ClipConvex(std::move(cut), {1, 0, x1});
+  cut = ClipConvex(std::move(cut), {0, -1, mpq_class(-y0)});
+  cut = ClipConvex(std::move(cut), {0, 1, y1});
   return cut;
 }
 
@@ -191,7 +192,7 @@ TwoVariableGraph BuildGraph(const ModelStore& store) {
   if (!contradiction) {
     graph.Region = BoxPolygon(mpq_class(-h), h, mpq_class(-h), h);
     for (const HalfPlane& plane : planes) {
-      graph.Region = ClipConvex(graph.Region, plane);
+      graph.Region = ClipConvex(std::move(graph.Region), plane);
       if (graph.Region.empty()) break;
     }
   }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/exact/ExactNumber.h"
@@ -90,8 +91,8 @@ struct Frame {
                                                    const mpq_class& c) const {
     std::vector<ExactPoint> box =
         BoxPolygon(mpq_class(View.X0), mpq_class(View.X1), mpq_class(View.Y0), mpq_class(View.Y1));
-    box = ClipConvex(box, {a, b, c});
-    return ClipConvex(box, {mpq_class(-a), mpq_class(-b), mpq_class(-c)});
+    box = ClipConvex(std::move(box), {a, b, c});
+    return ClipConvex(std::move(box), {mpq_class(-a), mpq_class(-b), mpq_class(-c)});
   }
 };
 
