@@ -9,9 +9,11 @@
 namespace tarnel {
 namespace {
 
-// Repeated neighbours (the clip of a segment meets its crossing twice) and
-// points inside straight edges go; an all-collinear list becomes its two
-// ends, an all-equal list one point.
+// Repeated neighbours go (the clip of a segment meets its crossing twice);
+// an all-collinear list becomes its two ends, an all-equal list one point.
+// Clipping a polygon whose points are all corners keeps them corners: a new
+// point lies strictly inside an edge that crosses the line, so only a
+// result on one line can hold a point inside a straight stretch.
 std::vector<ExactPoint> Simplify(std::vector<ExactPoint> points) {
   std::vector<ExactPoint> distinct;
   for (ExactPoint& p : points) {
@@ -20,26 +22,14 @@ std::vector<ExactPoint> Simplify(std::vector<ExactPoint> points) {
   while (distinct.size() > 1 && distinct.front() == distinct.back()) distinct.pop_back();
   if (distinct.size() <= 2) return distinct;
 
-  bool all_collinear = true;
-  for (std::size_t k = 2; k < distinct.size() && all_collinear; ++k) {
-    all_collinear = sgn(Turn(distinct[0], distinct[1], distinct[k])) == 0;
+  for (std::size_t k = 2; k < distinct.size(); ++k) {
+    if (sgn(Turn(distinct[0], distinct[1], distinct[k])) != 0) return distinct;
   }
-  if (all_collinear) {
-    const auto less = [](const ExactPoint& a, const ExactPoint& b) {
-      return a.X < b.X || (a.X == b.X && a.Y < b.Y);
-    };
-    const auto [lo, hi] = std::minmax_element(distinct.begin(), distinct.end(), less);
-    return {*lo, *hi};
-  }
-
-  std::vector<ExactPoint> corners;
-  const std::size_t k = distinct.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    const ExactPoint& prev = distinct[(i + k - 1) % k];
-    const ExactPoint& next = distinct[(i + 1) % k];
-    if (sgn(Turn(prev, distinct[i], next)) != 0) corners.push_back(distinct[i]);
-  }
-  return corners;
+  const auto less = [](const ExactPoint& a, const ExactPoint& b) {
+    return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+  };
+  const auto [lo, hi] = std::minmax_element(distinct.begin(), distinct.end(), less);
+  return {*lo, *hi};
 }
 
 }  // namespace

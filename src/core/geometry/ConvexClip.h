@@ -30,8 +30,9 @@ struct HalfPlane {
 [[nodiscard]] std::vector<ExactPoint> BoxPolygon(const mpq_class& x0, const mpq_class& x1,
                                                  const mpq_class& y0, const mpq_class& y1);
 
-// The part of a convex polygon inside the half-plane, in the same order,
-// with repeated points and points inside straight edges removed.
+// The part of a convex polygon (every point a corner, as BoxPolygon and
+// ClipConvex give them) inside the half-plane, in the same order; its points
+// are corners again.
 // Taken by value: a polygon the half-plane does not cut comes back as it
 // went in, without a copy when the caller moves it in.
 [[nodiscard]] std::vector<ExactPoint> ClipConvex(std::vector<ExactPoint> polygon,

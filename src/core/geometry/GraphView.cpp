@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/exact/ExactNumber.h"
 
 namespace tarnel {
 namespace {
 
-constexpr int kTickCount = 6;        // about this many steps along each axis
-constexpr double kMargin = 0.12;     // share of the span added on each side
-constexpr double kFreeShare = 0.25;  // at least this share of a free axis is negative
+constexpr int kTickCount = 6;             // about this many steps along each axis
+constexpr double kMargin = 0.12;          // share of the span added on each side
+constexpr double kFreeShare = 0.25;       // at least this share of a free axis is negative
+constexpr double kInterceptReach = 10.0;  // times the extent of the region's corners
 
 struct Span {
   double Lo = 0.0;
@@ -76,11 +78,23 @@ GraphView ChooseView(const TwoVariableGraph& graph) {
     ys.Add(NearestDouble(y));
   };
   for (const ExactPoint& vertex : graph.Vertices) add(vertex.X, vertex.Y);
-  for (const GraphRow& row : graph.Rows) {
-    if (sgn(row.A) != 0) add(mpq_class(row.C / row.A), 0);
-    if (sgn(row.B) != 0) add(0, mpq_class(row.C / row.B));
-  }
   if (graph.HaveOptimalVertex) add(graph.OptimalVertex.X, graph.OptimalVertex.Y);
+
+  // Where the lines cross the axes, unless a line almost parallel to an
+  // axis crosses it so far out that the region would shrink to a dot.
+  const double reach = graph.Vertices.empty()
+                           ? std::numeric_limits<double>::infinity()
+                           : kInterceptReach * std::max({1.0, xs.Hi - xs.Lo, ys.Hi - ys.Lo, xs.Hi,
+                                                         -xs.Lo, ys.Hi, -ys.Lo});
+  const auto add_intercept = [&](const mpq_class& x, const mpq_class& y) {
+    const double dx = NearestDouble(x);
+    const double dy = NearestDouble(y);
+    if (std::abs(dx) <= reach && std::abs(dy) <= reach) add(x, y);
+  };
+  for (const GraphRow& row : graph.Rows) {
+    if (sgn(row.A) != 0) add_intercept(mpq_class(row.C / row.A), 0);
+    if (sgn(row.B) != 0) add_intercept(0, mpq_class(row.C / row.B));
+  }
 
   // A region that goes on for ever is shown over a good stretch: as much of
   // it as lies within one more span of the points above, on every side.

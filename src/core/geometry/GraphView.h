@@ -1,7 +1,8 @@
 // The part of the plane a graph shows, and the ticks on its axes.
 //
 // The view holds every interesting point (the region's vertices, where the
-// constraint lines cross the axes, the origin and the optimum) with a margin,
+// constraint lines cross the axes, the origin and the optimum) with a margin
+// (a crossing more than ten times as far out as the corners is left out),
 // reaches into negative values along the axis of a free variable, and has
 // its ends on multiples of the tick step (1, 2 or 5 times a power of ten).
 #pragma once

@@ -41,6 +41,17 @@ TEST(GraphViewTest, ViewHoldsVerticesInterceptsAndOrigin) {
   EXPECT_GT(view.Y0, -2.0);
 }
 
+TEST(GraphViewTest, FarCrossingOfANearlyParallelLineIsLeftOut) {
+  // x2 + 1e-9 x1 <= 1 crosses the x1 axis at 1e9: the view stays near the
+  // corners, which lie within [0, 2] x [0, 1].
+  const TwoVariableGraph graph =
+      BuildGraph(MakeStore({0, {1, 1}, {}, {{1e-9, 1}, {1, 0}}, {"<=", "<="}, {1, 2}}));
+  const GraphView view = ChooseView(graph);
+  EXPECT_LT(view.X1, 100.0);
+  EXPECT_GT(view.X1, 2.0);
+  EXPECT_GT(view.Y1, 1.0);
+}
+
 TEST(GraphViewTest, FreeVariableShowsNegativeValues) {
   const TwoVariableGraph graph =
       BuildGraph(MakeStore({0, {1, 1}, {"无约束", ">=0"}, {{1, 1}}, {"<="}, {4}}));
