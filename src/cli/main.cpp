@@ -7,6 +7,7 @@
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
 //   tarnel-cli steps MODEL.lpd [--fractions] [--pivots]   (StepsCommand.h)
+//   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -20,10 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/RangesCommand.h"
-#include "core/exact/ExactFallback.h"
 #include "cli/ExplainCommand.h"
+#include "cli/PlotCommand.h"
+#include "cli/RangesCommand.h"
 #include "cli/StepsCommand.h"
+#include "core/exact/ExactFallback.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -48,6 +50,7 @@ constexpr std::string_view kUsage =
     "                                            --certificate 只输出精确的证明数据\n"
     "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
+    "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
     "  tarnel-cli --help                         显示本说明\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
@@ -128,12 +131,14 @@ int Run(const Command& command) {
 struct Subcommand {
   std::string_view Name;
   int (*Run)(std::span<const std::string_view> args);
+  bool OwnUsage = false;  // prints its own usage text on wrong usage
 };
 
 constexpr Subcommand kSubcommands[] = {
     {"ranges", RunRangesCommand},
     {"explain", RunExplainCommand},
     {"steps", RunStepsCommand},
+    {"plot", RunPlotCommand, true},
 };
 
 }  // namespace
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
       if (args[0] != sub.Name) continue;
       try {
         const int code = sub.Run(std::span(args).subspan(1));
-        if (code == tarnel::kExitUsage) {
+        if (code == tarnel::kExitUsage && !sub.OwnUsage) {
           std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
         }
         return code;

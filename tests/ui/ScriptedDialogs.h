@@ -24,7 +24,7 @@ enum class DialogKind {
   kSave,
   kConfirmReplace,
   kSaveCsv,
-  kExport
+  kExport,
 };
 
 struct DialogCall {
@@ -33,6 +33,7 @@ struct DialogCall {
   QString Text;        // message text, or the path for kConfirmReplace
   QString InitialDir;  // file dialogs only
   QString FileName;    // file dialogs only
+  QString Filter;      // export dialog only
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -49,15 +50,15 @@ class ScriptedDialogs : public Dialogs {
   std::vector<DialogCall> Calls;
 
   void Prompt(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kPrompt, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kPrompt, owner, text, {}, {}, {}});
   }
 
   void SimpleMessage(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kSimpleMessage, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kSimpleMessage, owner, text, {}, {}, {}});
   }
 
   SaveAnswer AskYesNoCancel(QWidget* owner, const QString& text) override {
-    Calls.push_back({DialogKind::kAskYesNoCancel, owner, text, {}, {}});
+    Calls.push_back({DialogKind::kAskYesNoCancel, owner, text, {}, {}, {}});
     if (YesNoCancelAnswers.empty()) {
       ADD_FAILURE() << "unscripted save question: " << text.toStdString();
       return SaveAnswer::kCancel;
@@ -69,24 +70,30 @@ class ScriptedDialogs : public Dialogs {
 
   std::optional<QString> GetOpenFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override {
-    Calls.push_back({DialogKind::kOpen, owner, {}, initialDir, fileName});
+    Calls.push_back({DialogKind::kOpen, owner, {}, initialDir, fileName, {}});
     return Next(OpenAnswers, "open dialog");
   }
 
   std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override {
-    Calls.push_back({DialogKind::kSave, owner, {}, initialDir, fileName});
+    Calls.push_back({DialogKind::kSave, owner, {}, initialDir, fileName, {}});
     return Next(SaveAnswers, "save dialog");
   }
 
   std::optional<QString> GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
                                             const QString& fileName) override {
-    Calls.push_back({DialogKind::kSaveCsv, owner, {}, initialDir, fileName});
+    Calls.push_back({DialogKind::kSaveCsv, owner, {}, initialDir, fileName, {}});
     return Next(CsvSaveAnswers, "CSV save dialog");
   }
 
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
+                                           const QString& filter) override {
+    Calls.push_back({DialogKind::kExport, owner, {}, {}, fileName, filter});
+    return Next(ExportAnswers, "export dialog");
+  }
+
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
-    Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}});
+    Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}, {}});
     if (ReplaceAnswers.empty()) {
       ADD_FAILURE() << "unscripted replace question: " << path.toStdString();
       return false;
@@ -97,11 +104,6 @@ class ScriptedDialogs : public Dialogs {
   }
 
   // Text holds the filter, FileName the suggested name.
-  std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
-                                           const QString& filter) override {
-    Calls.push_back({DialogKind::kExport, owner, filter, {}, fileName});
-    return Next(ExportAnswers, "export dialog");
-  }
 
   // The calls of one kind, in order.
   [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {

@@ -16,6 +16,7 @@
 
 #include "ui/analysis/SensitivityWindow.h"
 #include "ui/explain/ExplainWindow.h"
+#include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportFont.h"
@@ -100,6 +101,7 @@ void TForm1::CreateMenu() {
   ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
+  AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);

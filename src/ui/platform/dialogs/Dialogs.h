@@ -41,14 +41,14 @@ class Dialogs {
   virtual std::optional<QString> GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
                                                     const QString& fileName) = 0;
 
-  // Asks whether an existing file (the name with ".lpd" added) may be replaced.
-  virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
-
-  // File-save dialog for an export: filter e.g. "HTML 文件 (*.html)", the
-  // suggested file name; asks before replacing an existing file. Returns the
-  // full path, or nothing when cancelled.
+  // File-save dialog for an exported picture or text: the name filter given
+  // (for example "PNG 图像 (*.png)"), starting at fileName; asks before
+  // replacing the file chosen. Returns the full path, or nothing when cancelled.
   virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
                                                    const QString& filter) = 0;
+
+  // Asks whether an existing file (the name with ".lpd" added) may be replaced.
+  virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
 };
 
 }  // namespace tarnel

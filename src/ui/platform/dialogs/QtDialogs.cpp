@@ -118,6 +118,9 @@ std::optional<QString> QtDialogs::GetCsvSaveFileName(QWidget* owner, const QStri
   // The dialog adds the suffix before it asks about replacing, so the
   // question is about the file that will be written.
   dialog.setDefaultSuffix(QStringLiteral("csv"));
+  return ChosenFile(dialog);
+}
+
 std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QString& fileName,
                                                     const QString& filter) {
   QFileDialog dialog(owner);
@@ -125,7 +128,9 @@ std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QStrin
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(filter);
-  dialog.selectFile(fileName);
+  const QFileInfo info(fileName);
+  if (!info.path().isEmpty()) dialog.setDirectory(info.absolutePath());
+  dialog.selectFile(info.fileName());
   return ChosenFile(dialog);
 }
 

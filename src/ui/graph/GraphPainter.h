@@ -1,0 +1,44 @@
+// The picture of the graphical method, drawn with QPainter onto any paint
+// device (a widget, an image, an SVG generator). Needs Qt Gui only, so the
+// command-line program draws the same picture as the desktop window.
+//
+// The picture: axes with ticks and labels, each constraint line labelled
+// "(k)" after its row, the feasible region shaded (arrows on the sides
+// where it goes on beyond the view), the objective's level line through the
+// optimum with an arrow towards improvement, the optimal vertex with its
+// coordinates, the optimal edge drawn thick, or a sentence saying that the
+// region is empty or the objective unbounded (with the direction it grows).
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include "core/geometry/GraphGeometry.h"
+#include "core/geometry/GraphView.h"
+#include "core/text/NumberText.h"
+
+class QPainter;
+
+namespace tarnel {
+
+// A model's graph and the part of the plane it shows, computed once per
+// model; drawing it again at another size needs nothing else.
+struct GraphPicture {
+  TwoVariableGraph Graph;
+  GraphView View;
+  NumberFormat Format;  // decimal symbol of the coordinate and tick texts
+};
+
+[[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);
+
+// The sentence shown instead of a picture, empty when there is a picture.
+[[nodiscard]] QString GraphUnavailableText(const GraphPicture& picture);
+
+// The one-line summary at the top of the picture ("唯一最优解 ...", "可行域为空" ...).
+[[nodiscard]] QString GraphCaption(const GraphPicture& picture);
+
+// Draws the whole picture into area (white background included). Text and
+// line widths grow with the area, so a large export stays legible.
+void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& picture);
+
+}  // namespace tarnel

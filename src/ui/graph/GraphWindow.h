@@ -1,0 +1,51 @@
+// The graph window: the picture of the graphical method for the current
+// two-variable model, drawn to the window's size, with buttons to export it
+// as PNG or SVG and to copy it to the clipboard.
+//
+// Object names: GraphWindow, GraphCanvas, ExportPngButton, ExportSvgButton,
+// CopyButton.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/AppState.h"
+#include "ui/graph/GraphPainter.h"
+#include "ui/platform/dialogs/Dialogs.h"
+
+namespace tarnel {
+
+class GraphCanvas : public QWidget {
+ public:
+  GraphCanvas(const GraphPicture& picture, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const GraphPicture& picture_;
+};
+
+class GraphWindow : public QWidget {
+ public:
+  GraphWindow(AppState& app, Dialogs& dialogs, QWidget* parent);
+
+  // Draws the model now in the store (the one the report shows).
+  void Refresh();
+
+  [[nodiscard]] const GraphPicture& Picture() const { return picture_; }
+
+  // The commands of the buttons.
+  void ExportPng();
+  void ExportSvg();
+  void CopyToClipboard();
+
+ private:
+  void Export(const QString& suffix, const QString& filter);
+
+  AppState& app_;
+  Dialogs& dialogs_;
+  GraphPicture picture_;
+  GraphCanvas* canvas_ = nullptr;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,97 @@
+// The texts of the picture: its caption for each outcome, and what stands in
+// place of a picture that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../core/solver/LpFixture.h"
+#include "ui/graph/GraphExport.h"
+#include "ui/graph/GraphPainter.h"
+
+namespace tarnel {
+namespace {
+
+using testing::Lp;
+using testing::MakeStore;
+
+struct CaptionCase {
+  const char* Name;
+  Lp Model;
+  const char* Caption;
+};
+
+TEST(GraphPictureTest, CaptionSaysTheOutcome) {
+  const std::vector<CaptionCase> cases = {
+      {"unique",
+       {0, {3, 5}, {}, {{1, 0}, {0, 2}, {3, 2}}, {"<=", "<=", "<="}, {4, 12, 18}},
+       "唯一最优解 X=(2, 6)，MaxZ=36"},
+      {"many",
+       {0, {1, 1}, {}, {{1, 1}, {1, -1}}, {"<=", "<="}, {4, 2}},
+       "无穷多最优解（红色粗线上各点），如 X=(3, 1)，MaxZ=4"},
+      {"unbounded",
+       {0, {1, 1}, {}, {{1, -1}, {1, -2}}, {"<=", "<="}, {1, 2}},
+       "目标函数无界：沿箭头方向可无限改进"},
+      {"infeasible",
+       {0, {1, 1}, {}, {{1, 1}, {1, 1}}, {"<=", ">="}, {2, 4}},
+       "可行域为空，无可行解"},
+      {"unbounded region",
+       {1, {1, 2}, {}, {{1, 1}}, {">="}, {2}},
+       "唯一最优解 X=(2, 0)，MinZ=2（可行域无界）"},
+      {"thirds",
+       {1, {1, 1}, {}, {{3, 0}, {0, 3}}, {">=", ">="}, {1, 2}},
+       "唯一最优解 X=(0.333333333333333, 0.666666666666667)，MinZ=1（可行域无界）"},
+  };
+  for (const CaptionCase& c : cases) {
+    const GraphPicture picture = MakeGraphPicture(MakeStore(c.Model), {});
+    EXPECT_TRUE(GraphUnavailableText(picture).isEmpty()) << c.Name;
+    EXPECT_EQ(GraphCaption(picture).toStdString(), c.Caption) << c.Name;
+  }
+}
+
+TEST(GraphPictureTest, CommaDecimalSymbolKeepsCoordinatesApart) {
+  NumberFormat comma;
+  comma.DecimalSeparator = ",";
+  const GraphPicture picture =
+      MakeGraphPicture(MakeStore({0, {1, 1}, {}, {{2, 0}, {0, 4}}, {"<=", "<="}, {1, 1}}), comma);
+  EXPECT_EQ(GraphCaption(picture).toStdString(), "唯一最优解 X=(0,5; 0,25)，MaxZ=0,75");
+}
+
+TEST(GraphPictureTest, ModelsWithoutAPictureSayWhy) {
+  const GraphPicture three =
+      MakeGraphPicture(MakeStore({0, {1, 1, 1}, {}, {{1, 1, 1}}, {"<="}, {1}}), {});
+  EXPECT_EQ(GraphUnavailableText(three), QStringLiteral("图解法只适用于恰有两个变量的模型"));
+  const GraphPicture nan =
+      MakeGraphPicture(MakeStore({0, {1, 1}, {}, {{std::nan(""), 1}}, {"<="}, {1}}), {});
+  EXPECT_EQ(GraphUnavailableText(nan), QStringLiteral("模型中有非有限的数值，无法作图"));
+  const GraphPicture huge =
+      MakeGraphPicture(MakeStore({0, {1, 1}, {}, {{1e-300, 1}}, {"<="}, {1e300}}), {});
+  EXPECT_EQ(GraphUnavailableText(huge), QStringLiteral("数值过大，无法作图"));
+  // The text is what the image shows: nothing else is drawn.
+  const QImage image = RenderGraphImage(three, QSize(300, 200));
+  EXPECT_EQ(image.size(), QSize(300, 200));
+}
+
+TEST(GraphPictureTest, PictureScalesWithItsSize) {
+  const GraphPicture picture = MakeGraphPicture(
+      MakeStore({0, {3, 5}, {}, {{1, 0}, {0, 2}, {3, 2}}, {"<=", "<=", "<="}, {4, 12, 18}}), {});
+  for (const QSize size : {QSize(360, 280), QSize(1600, 1200)}) {
+    const QImage image = RenderGraphImage(picture, size);
+    ASSERT_EQ(image.size(), size);
+    // The optimum's red mark is there at every size.
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 70 && c.blue() < 70) ++red;
+      }
+    }
+    EXPECT_GT(red, size.width() * size.height() / 2000) << size.width();
+  }
+}
+
+}  // namespace
+}  // namespace tarnel
