@@ -66,9 +66,11 @@ referee: configure
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee --exact $(N) $(FIRST_SEED)
 
 # Solver timings on the LP families (with glpsol and clp when installed),
-# then the desktop program's timings on a 1000 x 1000 model, offscreen.
+# the exact fallback's timings, then the desktop program's timings on a
+# 1000 x 1000 model, offscreen.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-exact-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 
 clean:
