@@ -67,17 +67,14 @@ referee: configure
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee --exact $(N) $(FIRST_SEED)
 	@$(BUILD_DIR)/tests/reliability/tarnel-ranges-referee $(N) $(FIRST_SEED)
 
-# Solver timings on the LP families (with glpsol and clp when installed),
-# then the desktop program's timings on a 1000 x 1000 model, offscreen, and the
-# sensitivity analysis with its window at that size.
+# Solver timings on the LP families (with glpsol and clp when installed), the
+# exact fallback, the explanations, the step view (recording, exact replay,
+# solve with and without the observer), then the desktop program's timings on
+# a 1000 x 1000 model, offscreen, and the sensitivity analysis with its window.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-exact-bench
 	@$(BUILD_DIR)/bench/tarnel-explain-bench
-# the step view's timings (recording, exact replay, solve with and without
-# the observer), then the desktop program's timings on a 1000 x 1000 model,
-# offscreen.
-bench: build
-	@$(BUILD_DIR)/bench/tarnel-bench
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null

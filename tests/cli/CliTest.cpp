@@ -221,5 +221,27 @@ TEST_F(CliTest, WrongUsageExitsWithTwoAndHelpGoesToStdout) {
   EXPECT_EQ(help.Err, "");
 }
 
+// A textbook model the floating-point rules refuse (a pivot on rounding
+// residue): the exact answer is printed, the note goes to stderr, exit 0.
+TEST_F(CliTest, RefusedModelGetsTheExactAnswerAndTheNote) {
+  ModelStore store;
+  store.VarCount = 3;
+  store.ConsCount = 4;
+  AllocModel(store);
+  store.CostVec = {6, 7, 0};
+  store.VarSign = {">=0", ">=0", ">=0"};
+  store.CoefMatrix = {{-2, -1, 0, -5}, {9, -8, 0, -3}, {5, 4, 5, 7}};
+  store.ConsType = {"=", ">=", "<=", ">="};
+  store.RhsVec = {26, 8, 25, 12};
+  const fs::path in = Write("refused.lpd", store, SolveOutcome{});
+  const CliResult result = Run({"solve", in.string()});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "舍入误差使常规计算不可靠，此结果已改用精确的有理数算术求得\n");
+  EXPECT_EQ(result.Out, Lines({"数学模型：MaxZ=6X1+7X2", "          -2X1+9X2+5X3=26",
+                               "           -X1-8X2+4X3>=8", "                   5X3<=25",
+                               "          -5X1-3X2+7X3>=12", "          X1，X2，X3>=0",
+                               "此优化问题有唯一最优解：Opt(X)=(4，1，5)，MaxZ=31"}));
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -14,15 +14,17 @@
 
 namespace tarnel::testing {
 
-inline ModelStore TextbookLp(uint64_t seed) {
-  std::mt19937_64 rng(seed ^ 0x7e87b00c);
+namespace textbook_detail {
+
+// The model of n variables and m rows, drawn from rng.
+inline ModelStore Draw(std::mt19937_64& rng, int32_t n, int32_t m) {
   auto pick = [&rng](int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
   };
   auto coefficient = [&pick] { return pick(1, 100) <= 30 ? 0 : pick(-10, 10); };
   ModelStore s;
-  s.VarCount = static_cast<int32_t>(pick(2, 15));
-  s.ConsCount = static_cast<int32_t>(pick(2, 15));
+  s.VarCount = n;
+  s.ConsCount = m;
   s.OptType = static_cast<int32_t>(pick(0, 1));
   AllocModel(s);
   const bool with_free = pick(0, 2) == 0;
@@ -55,6 +57,21 @@ inline ModelStore TextbookLp(uint64_t seed) {
     }
   }
   return s;
+}
+
+}  // namespace textbook_detail
+
+inline ModelStore TextbookLp(uint64_t seed) {
+  std::mt19937_64 rng(seed ^ 0x7e87b00c);
+  const auto n = static_cast<int32_t>(std::uniform_int_distribution<int64_t>(2, 15)(rng));
+  const auto m = static_cast<int32_t>(std::uniform_int_distribution<int64_t>(2, 15)(rng));
+  return textbook_detail::Draw(rng, n, m);
+}
+
+// The same recipe at a chosen size (for timings beyond textbook sizes).
+inline ModelStore TextbookLpOfSize(uint64_t seed, int32_t n, int32_t m) {
+  std::mt19937_64 rng(seed ^ 0x7e87b00c);
+  return textbook_detail::Draw(rng, n, m);
 }
 
 }  // namespace tarnel::testing

@@ -37,14 +37,17 @@
 namespace tarnel {
 
 // The exact solve stops (unfinished) when it has used this much time: the
-// rational entries can grow without bound on big fractional models. Three
-// seconds keep a textbook model (well under 50 ms) far from the limit while
-// a user asking for a big model does not wait long for the refusal.
+// rational entries grow with every pivot. Measured on textbook-style models
+// (integers -10..10): a refused model of up to 15 x 15 takes well under 1 ms
+// in the median (26 ms at most), a 30 x 30 one about 0.2 s, 60 x 60 about 5 s,
+// 100 x 100 more than 20 s. Three seconds answer everything up to about
+// 45 x 45 and keep the user's wait for a refusal short beyond that.
 inline constexpr std::chrono::milliseconds kExactTimeBudget{3000};
 
-// Models with more tableau entries than this are not tried: a single
-// rational pivot on them takes longer than the time budget.
-inline constexpr int64_t kExactEntryBudget = 400000;
+// Models with more tableau entries than this are not tried: the time budget
+// is checked between pivots, and a pivot on a bigger tableau can take a
+// large part of it.
+inline constexpr int64_t kExactEntryBudget = 40000;
 
 enum class ExactStatus {
   kFinished,    // an outcome class was reached

@@ -7,6 +7,7 @@
 #include "RandomLp.h"
 #include "TextbookLp.h"
 #include "core/exact/ExactFallback.h"
+#include "core/exact/ExactNumber.h"
 #include "core/solver/Solve.h"
 
 namespace tarnel {
@@ -94,6 +95,43 @@ TEST(ExactFallbackTest, ResidueReducedCostGetsTheExactVerdict) {
   SolverState state;
   EXPECT_EQ(SolveWithExactFallback(store, state), SolveMessage::kExactAnswer);
   EXPECT_EQ(state.SolveState, kManyOptima);
+}
+
+// Data typed as 15-digit thirds: the floating-point rules refuse both, on a
+// pivot or a phase-1 optimum that is only rounding residue.
+TEST(ExactFallbackTest, TypedThirdsGetTheExactAnswer) {
+  // Max 2 x1 + 0.333333333333333 x2 + x3;
+  //   0.333333333333333 x1 + x3 = 4;  0.333333333333333 x1 + 3 x2 + 3 x3 <= 4.
+  // Exactly: x1 = 4 / 0.333333333333333, x2 = x3 = 0, a unique optimum.
+  const double third = 0.333333333333333;
+  ModelStore store = testing::MakeStore(
+      testing::Lp{0, {2, third, 1}, {}, {{third, 0, 1}, {third, 3, 3}}, {"=", "<="}, {4, 4}});
+  SolverState state;
+  ModelStore plain = store;
+  SolverState plain_state;
+  ASSERT_EQ(Solve(plain, plain_state), SolveMessage::kUnreliable);
+  ASSERT_EQ(SolveWithExactFallback(store, state), SolveMessage::kExactAnswer);
+  const mpq_class x1 = mpq_class(4) / mpq_class(333333333333333, 1000000000000000);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, NearestDouble(2 * x1));
+  EXPECT_EQ(store.Solution, (std::vector<double>{NearestDouble(x1), 0.0, 0.0}));
+
+  // Max 3 x1 + 3 x2;  x2 <= 2;  x1 + 0.666666666666667 x2 <= 1;
+  //   1.33333333333333 x1 + 1.33333333333333 x2 = 2.
+  // x1 + x2 = 1.5000000000000037... cannot meet the second row: infeasible
+  // by 6e-15, which the floating-point phase 1 cannot tell from residue.
+  ModelStore hair = testing::MakeStore(
+      testing::Lp{0,
+                  {3, 3},
+                  {},
+                  {{0, 1}, {1, 0.666666666666667}, {1.33333333333333, 1.33333333333333}},
+                  {"<=", "<=", "="},
+                  {2, 1, 2}});
+  SolverState hair_state;
+  ASSERT_EQ(SolveWithExactFallback(hair, hair_state), SolveMessage::kExactAnswer);
+  EXPECT_EQ(hair_state.SolveState, kInfeasible);
+  EXPECT_LT(hair_state.ObjValue, 0.0);
+  EXPECT_EQ(hair.Solution, (std::vector<double>{0.0, 0.0}));
 }
 
 // The pivot cap and a cancel during the exact solve leave the refusal.
