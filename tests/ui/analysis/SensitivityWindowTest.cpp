@@ -117,7 +117,9 @@ TEST_F(SensitivityWindowTest, MenuItemWithCtrlR) {
   auto* analysis = Find<QMenu>("AnalysisMenu");
   auto* item = Find<QAction>("SensitivityItem");
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(analysis->actions(), QList<QAction*>({item}));
+  // The first item of the menu; the other analysis windows follow it.
+  ASSERT_FALSE(analysis->actions().isEmpty());
+  EXPECT_EQ(analysis->actions().first(), item);
   EXPECT_EQ(item->text(), QStringLiteral("灵敏度分析"));
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
   // No other item of the main window answers Ctrl+R.
