@@ -39,6 +39,11 @@ class BenchDialogs : public Dialogs {
     return std::nullopt;
   }
   bool ConfirmReplace(QWidget*, const QString&) override { return false; }
+  std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&, const QString&,
+                                           const QString&) override {
+    return std::nullopt;
+  }
+  void PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override {}
 
  private:
   static void Report(const char* kind, const QString& text) {

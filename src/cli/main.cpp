@@ -35,7 +35,13 @@ constexpr std::string_view kUsage =
     "用法：\n"
     "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
-    "  tarnel-cli --help                         显示本说明\n";
+    "  tarnel-cli --help                         显示本说明\n"
+    "  tarnel-cli --version                      显示版本和许可证\n";
+constexpr std::string_view kVersion =
+    "tarnel-cli " TARNEL_VERSION
+    "\n"
+    "许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更高版本）\n"
+    "本程序是自由软件，不提供任何担保。\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
 
@@ -117,6 +123,10 @@ int main(int argc, char** argv) {
   for (const std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
+      return tarnel::kExitOk;
+    }
+    if (arg == "--version") {
+      std::fwrite(tarnel::kVersion.data(), 1, tarnel::kVersion.size(), stdout);
       return tarnel::kExitOk;
     }
   }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,16 @@
 
 namespace tarnel::testing {
 
-enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+enum class DialogKind {
+  kPrompt,
+  kSimpleMessage,
+  kAskYesNoCancel,
+  kOpen,
+  kSave,
+  kConfirmReplace,
+  kExport,
+  kPrintPreview,
+};
 
 struct DialogCall {
   DialogKind Kind;
@@ -26,6 +36,14 @@ struct DialogCall {
   QString FileName;    // file dialogs only
 };
 
+// What an export dialog was given.
+struct ExportCall {
+  QString Title;
+  QString Filter;
+  QString Suggested;  // full path
+  QString Suffix;
+};
+
 class ScriptedDialogs : public Dialogs {
  public:
   // Answers, consumed front first.
@@ -33,6 +51,12 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
+  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
+
+  std::vector<ExportCall> Exports;  // every export dialog, in order
+
+  // What the last print preview would draw; a test paints it on a printer.
+  std::function<void(QPrinter&)> LastPrint;
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -79,6 +103,19 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& title,
+                                           const QString& filter, const QString& suggested,
+                                           const QString& suffix) override {
+    Calls.push_back({DialogKind::kExport, owner, title, {}, suggested});
+    Exports.push_back({title, filter, suggested, suffix});
+    return Next(ExportAnswers, "export dialog");
+  }
+
+  void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override {
+    Calls.push_back({DialogKind::kPrintPreview, owner, {}, {}, {}});
+    LastPrint = paint;
+  }
+
   // The calls of one kind, in order.
   [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {
     std::vector<DialogCall> result;
@@ -98,7 +135,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty();
+           ReplaceAnswers.empty() && ExportAnswers.empty();
   }
 
  private:
