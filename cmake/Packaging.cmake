@@ -18,14 +18,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-zenhei, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/tarnel/tarnel")
-# CPack puts the summary above this text and indents it as a Debian
+# CPack puts the summary above this text and indents each line as a Debian
 # extended description; an empty line separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tarnel enters a linear program of up to 1000 variables and 1000 \
-constraints through a three-page wizard, solves it with the two-phase \
-simplex method and shows the written-out model with its outcome. Models \
-are saved in .lpd files; reports can be printed or exported as PDF and \
-text. The program's texts are in Simplified Chinese. tarnel-cli solves \
+    "Tarnel enters a linear program of up to 1000 variables and 1000
+constraints through a three-page wizard, solves it with the two-phase
+simplex method and shows the written-out model with its outcome. Models
+are saved in .lpd files; reports can be printed or exported as PDF and
+text. The program's texts are in Simplified Chinese. tarnel-cli solves
 saved models on the command line.
 
 License: GPL-3.0-or-later.")
