@@ -39,7 +39,7 @@ class BenchDialogs : public Dialogs {
     return std::nullopt;
   }
   bool ConfirmReplace(QWidget*, const QString&) override { return false; }
-  std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&, const QString&,
+  std::optional<QString> GetReportExportFileName(QWidget*, const QString&, const QString&, const QString&,
                                            const QString&) override {
     return std::nullopt;
   }

@@ -24,7 +24,7 @@ enum class DialogKind {
   kOpen,
   kSave,
   kConfirmReplace,
-  kExport,
+  kReportExport,
   kPrintPreview,
 };
 
@@ -51,7 +51,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
-  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> ReportExportAnswers;  // nullopt = cancelled
 
   std::vector<ExportCall> Exports;  // every export dialog, in order
 
@@ -103,12 +103,12 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
-  std::optional<QString> GetExportFileName(QWidget* owner, const QString& title,
+  std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
                                            const QString& filter, const QString& suggested,
                                            const QString& suffix) override {
-    Calls.push_back({DialogKind::kExport, owner, title, {}, suggested});
+    Calls.push_back({DialogKind::kReportExport, owner, title, {}, suggested});
     Exports.push_back({title, filter, suggested, suffix});
-    return Next(ExportAnswers, "export dialog");
+    return Next(ReportExportAnswers, "export dialog");
   }
 
   void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override {
@@ -135,7 +135,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty() && ExportAnswers.empty();
+           ReplaceAnswers.empty() && ReportExportAnswers.empty();
   }
 
  private:

@@ -113,7 +113,7 @@ void TForm1::PrintClick() {
 
 void TForm1::ExportPdfClick() {
   const std::optional<QString> path =
-      dialogs_.GetExportFileName(this, QStringLiteral("导出为PDF"),
+      dialogs_.GetReportExportFileName(this, QStringLiteral("导出为PDF"),
                                  QStringLiteral("PDF 文件 (*.pdf)"), ExportName("pdf"), "pdf");
   if (!path) return;
   if (!WriteReportPdf(*path, ReportLines(), ReportPrintFont(ReportFont()), windowTitle())) {
@@ -123,7 +123,7 @@ void TForm1::ExportPdfClick() {
 
 void TForm1::ExportTextClick() {
   const std::optional<QString> path =
-      dialogs_.GetExportFileName(this, QStringLiteral("导出为文本"),
+      dialogs_.GetReportExportFileName(this, QStringLiteral("导出为文本"),
                                  QStringLiteral("文本文件 (*.txt)"), ExportName("txt"), "txt");
   if (!path) return;
   if (!WriteReportText(*path, ReportLines())) {

@@ -307,7 +307,7 @@ TEST_F(OutputAndRecentTest, TextExportWritesTheReportLinesInUtf8) {
   const QString model = WriteSample(QStringLiteral("min model.lpd"), MinSample());
   OpenThroughMenu(model);
   const QString out = PathIn(QStringLiteral("报告.txt"));
-  dialogs_.ExportAnswers = {std::nullopt, out};
+  dialogs_.ReportExportAnswers = {std::nullopt, out};
   Trigger("ExportTextItem");  // cancelled: nothing written
   EXPECT_FALSE(QFile::exists(out));
   Trigger("ExportTextItem");
@@ -320,7 +320,7 @@ TEST_F(OutputAndRecentTest, TextExportWritesTheReportLinesInUtf8) {
   EXPECT_EQ(ReadBytes(out), (MinSample().ReportLines.join(QLatin1Char('\n')) + "\n").toUtf8());
 
   // A file that cannot be written is reported.
-  dialogs_.ExportAnswers = {PathIn(QStringLiteral("no such dir/r.txt"))};
+  dialogs_.ReportExportAnswers = {PathIn(QStringLiteral("no such dir/r.txt"))};
   Trigger("ExportTextItem");
   EXPECT_EQ(dialogs_.Calls.back().Kind, DialogKind::kPrompt);
   EXPECT_EQ(dialogs_.Calls.back().Text, QStringLiteral("文件保存失败"));
@@ -330,7 +330,7 @@ TEST_F(OutputAndRecentTest, PdfExportShowsEveryLineInColumnsWithPageNumbers) {
   MakeUntitledModel(LongSample());
   const QStringList report = MemoLines();
   const QString out = PathIn(QStringLiteral("report.pdf"));
-  dialogs_.ExportAnswers = {out};
+  dialogs_.ReportExportAnswers = {out};
   Trigger("ExportPdfItem");
   ASSERT_EQ(dialogs_.Exports.size(), 1u);
   const ExportCall& call = dialogs_.Exports[0];

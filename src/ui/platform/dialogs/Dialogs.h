@@ -45,7 +45,7 @@ class Dialogs {
   // a single filter such as "PDF 文件 (*.pdf)", the suggested full path and
   // the suffix added to a name typed without one. Asks before replacing an
   // existing file. Returns the full path, or nothing when cancelled.
-  virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& title,
+  virtual std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
                                                    const QString& filter, const QString& suggested,
                                                    const QString& suffix) = 0;
 

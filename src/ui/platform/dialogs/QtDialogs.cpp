@@ -124,7 +124,7 @@ bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
   return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
-std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QString& title,
+std::optional<QString> QtDialogs::GetReportExportFileName(QWidget* owner, const QString& title,
                                                     const QString& filter, const QString& suggested,
                                                     const QString& suffix) {
   QFileDialog dialog(owner, title);

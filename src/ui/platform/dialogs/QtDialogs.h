@@ -17,7 +17,7 @@ class QtDialogs : public Dialogs {
   std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override;
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
-  std::optional<QString> GetExportFileName(QWidget* owner, const QString& title,
+  std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
                                            const QString& filter, const QString& suggested,
                                            const QString& suffix) override;
   void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override;
