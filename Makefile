@@ -18,7 +18,8 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check
+.PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check \
+  package install
 
 all: build
 
@@ -36,6 +37,16 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the programs and their desktop files (CPack):
+# $(BUILD_DIR)/tarnel_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
+
+# Installs under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # The whole suite (core, cli, GUI tests) built by gcc with AddressSanitizer
 # and UndefinedBehaviorSanitizer, then a short run of every fuzzer.

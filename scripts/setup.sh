@@ -13,6 +13,7 @@ packages=(
   libgmp-dev libqsopt-ex-dev
   qt6-svg-dev
   desktop-file-utils appstream
+  poppler-utils libxml2-utils man-db shared-mime-info dpkg-dev xdg-utils
   clang libclang-rt-14-dev
 )
 

@@ -45,6 +45,11 @@ class BenchDialogs : public Dialogs {
   std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
+  std::optional<QString> GetReportExportFileName(QWidget*, const QString&, const QString&, const QString&,
+                                           const QString&) override {
+    return std::nullopt;
+  }
+  void PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override {}
 
  private:
   static void Report(const char* kind, const QString& text) {

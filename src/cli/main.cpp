@@ -51,7 +51,13 @@ constexpr std::string_view kUsage =
     "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
-    "  tarnel-cli --help                         显示本说明\n";
+    "  tarnel-cli --help                         显示本说明\n"
+    "  tarnel-cli --version                      显示版本和许可证\n";
+constexpr std::string_view kVersion =
+    "tarnel-cli " TARNEL_VERSION
+    "\n"
+    "许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更高版本）\n"
+    "本程序是自由软件，不提供任何担保。\n";
 constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
 
@@ -149,6 +155,10 @@ int main(int argc, char** argv) {
   for (const std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
+      return tarnel::kExitOk;
+    }
+    if (arg == "--version") {
+      std::fwrite(tarnel::kVersion.data(), 1, tarnel::kVersion.size(), stdout);
       return tarnel::kExitOk;
     }
   }

@@ -191,6 +191,16 @@ TEST_F(CliTest, FailedSaveReportsItAfterTheReport) {
   EXPECT_EQ(result.Err, "文件保存失败\n");
 }
 
+// The version comes from the build's project version and names the licence.
+TEST_F(CliTest, VersionNamesTheProgramVersionAndLicence) {
+  const CliResult result = Run({"--version"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "");
+  EXPECT_TRUE(result.Out.starts_with(std::string("tarnel-cli ") + TARNEL_VERSION + "\n"))
+      << result.Out;
+  EXPECT_NE(result.Out.find("GPL-3.0-or-later"), std::string::npos) << result.Out;
+}
+
 TEST_F(CliTest, WrongUsageExitsWithTwoAndHelpGoesToStdout) {
   const std::string model = (kExamples / "tiny-68.lpd").string();
   const std::vector<std::vector<std::string>> wrong = {

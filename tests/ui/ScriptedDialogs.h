@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,8 @@ enum class DialogKind {
   kConfirmReplace,
   kSaveCsv,
   kExport,
+  kReportExport,
+  kPrintPreview,
 };
 
 struct DialogCall {
@@ -36,6 +39,14 @@ struct DialogCall {
   QString Filter;      // export dialog only
 };
 
+// What an export dialog was given.
+struct ExportCall {
+  QString Title;
+  QString Filter;
+  QString Suggested;  // full path
+  QString Suffix;
+};
+
 class ScriptedDialogs : public Dialogs {
  public:
   // Answers, consumed front first.
@@ -45,6 +56,12 @@ class ScriptedDialogs : public Dialogs {
   std::deque<bool> ReplaceAnswers;
   std::deque<std::optional<QString>> CsvSaveAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> ReportExportAnswers;  // nullopt = cancelled
+
+  std::vector<ExportCall> Exports;  // every export dialog, in order
+
+  // What the last print preview would draw; a test paints it on a printer.
+  std::function<void(QPrinter&)> LastPrint;
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -103,7 +120,18 @@ class ScriptedDialogs : public Dialogs {
     return answer;
   }
 
-  // Text holds the filter, FileName the suggested name.
+  std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
+                                           const QString& filter, const QString& suggested,
+                                           const QString& suffix) override {
+    Calls.push_back({DialogKind::kReportExport, owner, title, {}, suggested, filter});
+    Exports.push_back({title, filter, suggested, suffix});
+    return Next(ReportExportAnswers, "export dialog");
+  }
+
+  void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override {
+    Calls.push_back({DialogKind::kPrintPreview, owner, {}, {}, {}, {}});
+    LastPrint = paint;
+  }
 
   // The calls of one kind, in order.
   [[nodiscard]] std::vector<DialogCall> CallsOf(DialogKind kind) const {
@@ -124,7 +152,8 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty() && CsvSaveAnswers.empty() && ExportAnswers.empty();
+           ReplaceAnswers.empty() && CsvSaveAnswers.empty() && ExportAnswers.empty() &&
+           ReportExportAnswers.empty();
   }
 
  private:

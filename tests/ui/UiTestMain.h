@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace tarnel::testing {
@@ -22,6 +25,12 @@ inline int RunUiTests(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   qInstallMessageHandler(QuietOffscreenMessages);
   QApplication app(argc, argv);
+  // Settings (the recent files) go to a directory of this run, never to
+  // the user's own configuration.
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settings;
+  if (!settings.isValid()) return 1;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -103,6 +103,11 @@ QIcon ToolPictureIcon(ToolPicture picture) { return QIcon(ToolPicturePixmap(pict
 QPixmap ProgramIconPixmap(int size) {
   QPixmap pixmap = Blank(size);
   QPainter p(&pixmap);
+  PaintProgramIcon(p, size);
+  return pixmap;
+}
+
+void PaintProgramIcon(QPainter& p, int size) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.scale(size / 32.0, size / 32.0);
 
@@ -128,7 +133,6 @@ QPixmap ProgramIconPixmap(int size) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(220, 30, 30));
   p.drawEllipse(QPointF(23, 11), 2.6, 2.6);
-  return pixmap;
 }
 
 QIcon ProgramIcon() {

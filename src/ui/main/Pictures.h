@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+
 namespace tarnel {
 
 inline constexpr int kToolPictureSize = 16;
@@ -19,5 +21,9 @@ enum class ToolPicture { kNew = 0, kOpen = 1, kSave = 2, kEdit = 3 };
 // A feasible region with its optimal corner, in sizes 16 to 256.
 [[nodiscard]] QPixmap ProgramIconPixmap(int size);
 [[nodiscard]] QIcon ProgramIcon();
+
+// Paints the program icon at size x size on any device (pixmaps, images,
+// the scalable SVG of the installed icon).
+void PaintProgramIcon(QPainter& painter, int size);
 
 }  // namespace tarnel

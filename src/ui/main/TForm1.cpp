@@ -85,6 +85,7 @@ void TForm1::CreateMenu() {
   N4_ = add_item(project, "N4", QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S),
                  &TForm1::N4Click);
   N5_ = add_item(project, "N5", QStringLiteral("另存为"), QKeySequence(), &TForm1::N5Click);
+  CreateOutputItems(project);
 
   QMenu* modelling = bar->addMenu(QStringLiteral("建模"));
   modelling->setObjectName(QStringLiteral("N6"));
@@ -166,6 +167,10 @@ void TForm1::CreateMemo() {
   Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1_->setFont(ReportFont());
+  // A model file dropped anywhere on the window reaches the window itself.
+  Memo1_->setAcceptDrops(false);
+  Memo1_->viewport()->setAcceptDrops(false);
+  setAcceptDrops(true);
   setCentralWidget(Memo1_);
 }
 

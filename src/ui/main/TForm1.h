@@ -3,7 +3,9 @@
 // and the report box Memo1 that shows the current model and its outcome.
 //
 // Window components carry their designer names as objectName: ToolBar1 with
-// NewItem / Open / Save / Edit, MainMenu1 with N1..N8, Memo1.
+// NewItem / Open / Save / Edit, MainMenu1 with N1..N8, Memo1. After the
+// project items, "工程" holds the recent files (RecentMenu) and the report's
+// output: PrintItem, ExportPdfItem, ExportTextItem.
 #pragma once
 
 #include <QMainWindow>
@@ -14,10 +16,13 @@
 
 #include "core/text/Report.h"
 #include "ui/AppState.h"
+#include "ui/main/RecentFiles.h"
 #include "ui/platform/dialogs/Dialogs.h"
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QEvent;
 class QMenu;
 class QPlainTextEdit;
@@ -69,6 +74,17 @@ class TForm1 : public QMainWindow {
   // "分析" > "单纯形表": opens (or raises) the step window of the current model.
   void StepsItemClick();
 
+  // Opens the model file at path as Open does after its dialog: the save
+  // question first when the current model is changed or untitled, then the
+  // read ("该文件已被非法改动" when it fails). For the file named at start,
+  // a dropped file and the recent-files menu.
+  void OpenFile(const QString& path);
+
+  // The report on paper and in files.
+  void PrintClick();
+  void ExportPdfClick();
+  void ExportTextClick();
+
  signals:
   // The report box now shows another model or outcome (after a Compute or an
   // Open). Windows that show figures of the current model refresh or close.
@@ -77,11 +93,14 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   enum class SaveResult { kWritten, kCancelled, kFailed };
 
   void CreateMenu();
+  void CreateOutputItems(QMenu* project);
   void CreateToolBar();
   void CreateMemo();
   void FormCreate();
@@ -92,6 +111,10 @@ class TForm1 : public QMainWindow {
   std::optional<QString> ChooseSaveFile();
   bool WriteProject();
   void OpenProject();
+  bool ReadProject(const QString& path);
+  void RebuildRecentMenu();
+  [[nodiscard]] QStringList ReportLines() const;
+  [[nodiscard]] QString ExportName(const QString& suffix) const;
   void RunWizard();
   void ShowReport();
   void EnableSaving();
@@ -123,6 +146,11 @@ class TForm1 : public QMainWindow {
   QPointer<ExplainWindow> explain_window_;
   QAction* StepsItem_ = nullptr;
   StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
+  QMenu* RecentMenu_ = nullptr;
+  QAction* PrintItem_ = nullptr;
+  QAction* ExportPdfItem_ = nullptr;
+  QAction* ExportTextItem_ = nullptr;
+  RecentFiles recent_;
 };
 
 }  // namespace tarnel

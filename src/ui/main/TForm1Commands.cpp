@@ -105,6 +105,8 @@ TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
   }
   app_.Flags.ModelChanged = false;
   app_.Flags.Untitled = false;
+  recent_.Add(ProjectPath);
+  RebuildRecentMenu();
   return SaveResult::kWritten;
 }
 
@@ -139,17 +141,31 @@ bool TForm1::WriteProject() {
 void TForm1::OpenProject() {
   const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, ProjectPath, ProjectName);
   if (!chosen) return;
+  ReadProject(*chosen);
+}
+
+void TForm1::OpenFile(const QString& path) {
+  if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
+  // The open dialog hands over full paths; a name given on the command
+  // line is taken relative to the working directory.
+  ReadProject(QFileInfo(path).absoluteFilePath());
+}
+
+bool TForm1::ReadProject(const QString& path) {
   bool read = false;
   try {
-    read = ReadModelFile(FileSystemPath(*chosen), app_.Store, app_.Solver);
+    read = ReadModelFile(FileSystemPath(path), app_.Store, app_.Solver);
   } catch (const std::exception&) {
     read = false;  // e.g. no memory for the arrays: the store is left as it was
   }
   if (!read) {
     dialogs_.Prompt(this, QStringLiteral("该文件已被非法改动"));
-    return;
+    // A file that cannot be read is no use in the recent-files menu.
+    recent_.Remove(path);
+    RebuildRecentMenu();
+    return false;
   }
-  ProjectPath = *chosen;
+  ProjectPath = path;
   ProjectName = FileNamePart(ProjectPath);
   UpdateCaption();
   SolverHoldsBasis_ = false;
@@ -157,6 +173,9 @@ void TForm1::OpenProject() {
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = true;
   EnableSaving();
+  recent_.Add(ProjectPath);
+  RebuildRecentMenu();
+  return true;
 }
 
 void TForm1::RunWizard() {
@@ -188,6 +207,10 @@ void TForm1::ShowReport() {
   }
   Memo1_->setPlainText(QString::fromStdString(text));
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
+  // A shown report can go on paper and into files.
+  PrintItem_->setEnabled(true);
+  ExportPdfItem_->setEnabled(true);
+  ExportTextItem_->setEnabled(true);
   emit ReportShown();
 }
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +104,10 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    // No recent files from an earlier test.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnel"),
+              QStringLiteral("tarnel"))
+        .clear();
     form_ = std::make_unique<TForm1>(app_, dialogs_);
     form_->SetWizardRunner([this](AppState& app, Dialogs&, QWidget* owner) {
       ++wizard_runs_;

@@ -73,8 +73,13 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
   EXPECT_EQ(analysis->title(), QStringLiteral("分析"));
   EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction(),
                                              analysis->menuAction()}));
-  EXPECT_EQ(project->actions(), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
-                                                 Find<QAction>("N4"), Find<QAction>("N5")}));
+  // The four project items come first; the recent files and the report's
+  // output follow after a separator.
+  const QList<QAction*> project_items = project->actions();
+  ASSERT_GE(project_items.size(), 5);
+  EXPECT_EQ(project_items.mid(0, 4), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
+                                                      Find<QAction>("N4"), Find<QAction>("N5")}));
+  EXPECT_TRUE(project_items.at(4)->isSeparator());
   EXPECT_EQ(modelling->actions(), QList<QAction*>({Find<QAction>("N7"), Find<QAction>("N8")}));
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace tarnel {
@@ -49,6 +51,17 @@ class Dialogs {
 
   // Asks whether an existing file (the name with ".lpd" added) may be replaced.
   virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
+
+  // File-save dialog for a copy of the report in another format: the title,
+  // a single filter such as "PDF 文件 (*.pdf)", the suggested full path and
+  // the suffix added to a name typed without one. Asks before replacing an
+  // existing file. Returns the full path, or nothing when cancelled.
+  virtual std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
+                                                   const QString& filter, const QString& suggested,
+                                                   const QString& suffix) = 0;
+
+  // Print preview of the pages paint draws; the user prints from there.
+  virtual void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 }  // namespace tarnel

@@ -3,7 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMarginsF>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
@@ -143,6 +148,32 @@ bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
   box.setEscapeButton(QMessageBox::No);
   Show(box);
   return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+std::optional<QString> QtDialogs::GetReportExportFileName(QWidget* owner, const QString& title,
+                                                    const QString& filter, const QString& suggested,
+                                                    const QString& suffix) {
+  QFileDialog dialog(owner, title);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  // The dialog adds the suffix before it checks for an existing file, so
+  // its replace question names the file that is actually written.
+  dialog.setDefaultSuffix(suffix);
+  dialog.setDirectory(QFileInfo(suggested).absolutePath());
+  dialog.selectFile(QFileInfo(suggested).fileName());
+  return ChosenFile(dialog);
+}
+
+void QtDialogs::PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  QPrintPreviewDialog preview(&printer, owner);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                   [&paint](QPrinter* target) { paint(*target); });
+  preview.exec();
 }
 
 }  // namespace tarnel

@@ -21,6 +21,10 @@ class QtDialogs : public Dialogs {
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
   std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
                                            const QString& filter) override;
+  std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
+                                           const QString& filter, const QString& suggested,
+                                           const QString& suffix) override;
+  void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override;
 };
 
 }  // namespace tarnel
