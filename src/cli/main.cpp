@@ -4,6 +4,10 @@
 //
 //   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
 //   tarnel-cli show MODEL.lpd
+//   tarnel-cli convert IN OUT        (ConvertCommand.h)
+//
+// MODEL may also be a ".lp" (CPLEX LP) or ".mps" (free MPS) file, imported
+// as tarnel-cli convert reads it; show then prints the model with no result.
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -17,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ConvertCommand.h"
+#include "cli/ModelInput.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -35,8 +41,9 @@ constexpr std::string_view kUsage =
     "用法：\n"
     "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
+    "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"
+    "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
     "  tarnel-cli --help                         显示本说明\n";
-constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
 
 struct Command {
@@ -63,11 +70,6 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   return command;
 }
 
-void PrintLine(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-}
-
 // The user's decimal symbol, as the report writes numbers with it.
 NumberFormat UserNumberFormat() {
   std::setlocale(LC_ALL, "");
@@ -80,10 +82,7 @@ NumberFormat UserNumberFormat() {
 int Run(const Command& command) {
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(command.ModelPath, store, state)) {
-    PrintLine(stderr, kUnreadableFile);
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(command.ModelPath, store, state)) return kExitFailed;
   if (command.Solve) {
     // As the wizard's commit does: Solve writes only the values of the
     // variables that end basic and relies on zeros everywhere else.
@@ -120,12 +119,14 @@ int main(int argc, char** argv) {
       return tarnel::kExitOk;
     }
   }
+  const bool convert = !args.empty() && args[0] == "convert";
   const std::optional<tarnel::Command> command = tarnel::ParseArguments(args);
-  if (!command) {
+  if (!convert && !command) {
     std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
     return tarnel::kExitUsage;
   }
   try {
+    if (convert) return tarnel::RunConvert(std::span(args).subspan(1));
     return tarnel::Run(*command);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
