@@ -88,7 +88,11 @@ inline void FuzzOneImport(const uint8_t* data, size_t size, ModelFileKind kind) 
   // What we write of it reads back as the same model (values compared as
   // numbers: GLPK reads a negative zero as 0).
   for (const ModelFileKind out : {ModelFileKind::kCplexLp, ModelFileKind::kFreeMps}) {
-    Check(ExportModel(path, out, imported.Store).Ok, "export of an imported store failed");
+    // The texts ExportModel writes, written here without its flush to disk,
+    // which would slow the run a hundredfold.
+    const std::string text =
+        out == ModelFileKind::kCplexLp ? CplexLpText(imported.Store) : FreeMpsText(imported.Store);
+    WriteScratch(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
     const ImportResult back = ImportModel(path, out);
     Check(back.Ok, "our own export was refused");
     Check(back.Notes.empty(), "our own export needed notes");

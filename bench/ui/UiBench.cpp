@@ -39,6 +39,12 @@ class BenchDialogs : public Dialogs {
     return std::nullopt;
   }
   bool ConfirmReplace(QWidget*, const QString&) override { return false; }
+  std::optional<QString> GetImportFileName(QWidget*, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
 
  private:
   static void Report(const char* kind, const QString& text) {

@@ -16,7 +16,16 @@
 
 namespace tarnel::testing {
 
-enum class DialogKind { kPrompt, kSimpleMessage, kAskYesNoCancel, kOpen, kSave, kConfirmReplace };
+enum class DialogKind {
+  kPrompt,
+  kSimpleMessage,
+  kAskYesNoCancel,
+  kOpen,
+  kSave,
+  kConfirmReplace,
+  kImport,
+  kExport,
+};
 
 struct DialogCall {
   DialogKind Kind;
@@ -33,6 +42,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
+  std::deque<std::optional<QString>> ImportAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -68,6 +79,17 @@ class ScriptedDialogs : public Dialogs {
     return Next(SaveAnswers, "save dialog");
   }
 
+  std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) override {
+    Calls.push_back({DialogKind::kImport, owner, {}, initialDir, {}});
+    return Next(ImportAnswers, "import dialog");
+  }
+
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+                                           const QString& fileName) override {
+    Calls.push_back({DialogKind::kExport, owner, {}, initialDir, fileName});
+    return Next(ExportAnswers, "export dialog");
+  }
+
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
     Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}});
     if (ReplaceAnswers.empty()) {
@@ -98,7 +120,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty();
+           ReplaceAnswers.empty() && ImportAnswers.empty() && ExportAnswers.empty();
   }
 
  private:
@@ -108,9 +130,13 @@ class ScriptedDialogs : public Dialogs {
       ADD_FAILURE() << "unscripted " << what;
       return std::nullopt;
     }
-    std::optional<QString> answer = answers.front();
+    // Taken apart rather than copied whole: gcc 12 warns wrongly that a
+    // copied optional<QString> may be uninitialized.
+    const bool cancelled = !answers.front().has_value();
+    const QString text = answers.front().value_or(QString());
     answers.pop_front();
-    return answer;
+    if (cancelled) return std::nullopt;
+    return text;
   }
 };
 

@@ -58,6 +58,9 @@ class TForm1 : public QMainWindow {
   void N5Click();
   void N7Click();
   void N8Click();
+  // "导入…" and "导出模型…": models of other LP programs (TForm1Interchange.cpp).
+  void ImportClick();
+  void ExportModelClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -102,6 +105,8 @@ class TForm1 : public QMainWindow {
   QAction* N5_ = nullptr;
   QAction* N7_ = nullptr;
   QAction* N8_ = nullptr;
+  QAction* ImportItem_ = nullptr;
+  QAction* ExportModelItem_ = nullptr;
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
 };

@@ -38,6 +38,15 @@ class Dialogs {
 
   // Asks whether an existing file (the name with ".lpd" added) may be replaced.
   virtual bool ConfirmReplace(QWidget* owner, const QString& path) = 0;
+
+  // Model files of other LP programs. The open dialog offers "*.lp *.mps",
+  // "*.lp" and "*.mps" and returns an existing file; the save dialog offers
+  // "*.lp" and "*.mps", asks before replacing, and gives a typed name
+  // without either extension the one of the chosen filter. Nothing when
+  // cancelled.
+  virtual std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) = 0;
+  virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+                                                   const QString& fileName) = 0;
 };
 
 }  // namespace tarnel

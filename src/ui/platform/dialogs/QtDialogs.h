@@ -17,6 +17,9 @@ class QtDialogs : public Dialogs {
   std::optional<QString> GetSaveFileName(QWidget* owner, const QString& initialDir,
                                          const QString& fileName) override;
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
+  std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) override;
+  std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+                                           const QString& fileName) override;
 };
 
 }  // namespace tarnel
