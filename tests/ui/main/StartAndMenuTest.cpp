@@ -73,8 +73,13 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
   EXPECT_EQ(analysis->title(), QStringLiteral("分析"));
   EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction(),
                                              analysis->menuAction()}));
-  EXPECT_EQ(project->actions(), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
-                                                 Find<QAction>("N4"), Find<QAction>("N5")}));
+  // The original four come first; later blocks (import and export) follow
+  // after a separator.
+  EXPECT_EQ(project->actions().mid(0, 4),
+            QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"), Find<QAction>("N4"),
+                             Find<QAction>("N5")}));
+  ASSERT_GT(project->actions().size(), 4);
+  EXPECT_TRUE(project->actions()[4]->isSeparator());
   EXPECT_EQ(modelling->actions(), QList<QAction*>({Find<QAction>("N7"), Find<QAction>("N8")}));
 }
 
