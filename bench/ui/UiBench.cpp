@@ -42,7 +42,7 @@ class BenchDialogs : public Dialogs {
   std::optional<QString> GetImportFileName(QWidget*, const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&) override {
+  std::optional<QString> GetModelExportFileName(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
 

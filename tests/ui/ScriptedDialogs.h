@@ -24,7 +24,7 @@ enum class DialogKind {
   kSave,
   kConfirmReplace,
   kImport,
-  kExport,
+  kModelExport,
 };
 
 struct DialogCall {
@@ -43,7 +43,7 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
   std::deque<std::optional<QString>> ImportAnswers;  // nullopt = cancelled
-  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> ModelExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -84,10 +84,10 @@ class ScriptedDialogs : public Dialogs {
     return Next(ImportAnswers, "import dialog");
   }
 
-  std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+  std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
                                            const QString& fileName) override {
-    Calls.push_back({DialogKind::kExport, owner, {}, initialDir, fileName});
-    return Next(ExportAnswers, "export dialog");
+    Calls.push_back({DialogKind::kModelExport, owner, {}, initialDir, fileName});
+    return Next(ModelExportAnswers, "export dialog");
   }
 
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
@@ -120,7 +120,7 @@ class ScriptedDialogs : public Dialogs {
   // True when every scripted answer was used.
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
-           ReplaceAnswers.empty() && ImportAnswers.empty() && ExportAnswers.empty();
+           ReplaceAnswers.empty() && ImportAnswers.empty() && ModelExportAnswers.empty();
   }
 
  private:

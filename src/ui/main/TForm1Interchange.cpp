@@ -70,7 +70,7 @@ void TForm1::ExportModelClick() {
   QString name = ProjectName;
   if (name.endsWith(QStringLiteral(".lpd"))) name.chop(4);
   if (app_.Flags.Untitled) name.clear();
-  const std::optional<QString> chosen = dialogs_.GetExportFileName(this, ProjectPath, name);
+  const std::optional<QString> chosen = dialogs_.GetModelExportFileName(this, ProjectPath, name);
   if (!chosen) return;
   const std::string path = FileSystemPath(*chosen);
   const ModelFileKind kind = KindOfPath(path);

@@ -75,12 +75,12 @@ TEST_F(MainWindowTest, ExportWritesTheCurrentModelAndChangesNothing) {
   OpenThroughMenu(WriteSample(QStringLiteral("min.lpd"), MinSample()));
   const WindowState before = State();
   const QString out = PathIn(QStringLiteral("min.mps"));
-  dialogs_.ExportAnswers.push_back(out);
+  dialogs_.ModelExportAnswers.push_back(out);
   Trigger("ExportModelItem");
   EXPECT_TRUE(PromptTexts(dialogs_).isEmpty());
   ExpectSameState(before, State());
-  ASSERT_EQ(dialogs_.CallsOf(DialogKind::kExport).size(), 1u);
-  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kExport)[0].FileName, QStringLiteral("min"));
+  ASSERT_EQ(dialogs_.CallsOf(DialogKind::kModelExport).size(), 1u);
+  EXPECT_EQ(dialogs_.CallsOf(DialogKind::kModelExport)[0].FileName, QStringLiteral("min"));
   const ImportResult back =
       ImportModel(QFile::encodeName(out).toStdString(), ModelFileKind::kFreeMps);
   ASSERT_TRUE(back.Ok) << back.Reason;
@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, ExportWritesTheCurrentModelAndChangesNothing) {
   EXPECT_EQ(back.Store.CoefMatrix, MinSample().Store.CoefMatrix);
   EXPECT_EQ(back.Store.VarSign, MinSample().Store.VarSign);
 
-  dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("no/such/dir/x.lp")));
+  dialogs_.ModelExportAnswers.push_back(PathIn(QStringLiteral("no/such/dir/x.lp")));
   Trigger("ExportModelItem");
   EXPECT_EQ(PromptTexts(dialogs_), QStringList({"文件保存失败"}));
 }

@@ -45,7 +45,7 @@ class Dialogs {
   // without either extension the one of the chosen filter. Nothing when
   // cancelled.
   virtual std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) = 0;
-  virtual std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+  virtual std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
                                                    const QString& fileName) = 0;
 };
 

@@ -132,7 +132,7 @@ std::optional<QString> QtDialogs::GetImportFileName(QWidget* owner, const QStrin
   return ChosenFile(dialog);
 }
 
-std::optional<QString> QtDialogs::GetExportFileName(QWidget* owner, const QString& initialDir,
+std::optional<QString> QtDialogs::GetModelExportFileName(QWidget* owner, const QString& initialDir,
                                                     const QString& fileName) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

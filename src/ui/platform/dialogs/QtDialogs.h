@@ -18,7 +18,7 @@ class QtDialogs : public Dialogs {
                                          const QString& fileName) override;
   bool ConfirmReplace(QWidget* owner, const QString& path) override;
   std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) override;
-  std::optional<QString> GetExportFileName(QWidget* owner, const QString& initialDir,
+  std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
                                            const QString& fileName) override;
 };
 
