@@ -62,7 +62,7 @@ fuzz: setup
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTARNEL_FUZZ=ON -DTARNEL_BUILD_UI=OFF > /dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_read_model fuzz_text_to_number \
-	  fuzz_text_to_integer fuzz_round_trip
+	  fuzz_text_to_integer fuzz_round_trip fuzz_import_lp fuzz_import_mps fuzz_cell_block
 	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The AVX-512 column update against long double: WIDE_MILLIONS million lanes.

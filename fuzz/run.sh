@@ -10,7 +10,7 @@ seconds=$2
 totals="$build_dir/fuzz-executions.txt"
 touch "$totals"
 
-for target in read_model text_to_number text_to_integer round_trip; do
+for target in read_model text_to_number text_to_integer round_trip import_lp import_mps cell_block; do
   work="$build_dir/corpus/$target"
   log="$build_dir/fuzz_$target.log"
   mkdir -p "$work"

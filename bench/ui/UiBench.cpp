@@ -45,11 +45,17 @@ class BenchDialogs : public Dialogs {
   std::optional<QString> GetExportFileName(QWidget*, const QString&, const QString&) override {
     return std::nullopt;
   }
-  std::optional<QString> GetReportExportFileName(QWidget*, const QString&, const QString&, const QString&,
-                                           const QString&) override {
+  std::optional<QString> GetReportExportFileName(QWidget*, const QString&, const QString&,
+                                                 const QString&, const QString&) override {
     return std::nullopt;
   }
   void PrintPreview(QWidget*, const std::function<void(QPrinter&)>&) override {}
+  std::optional<QString> GetImportFileName(QWidget*, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> GetModelExportFileName(QWidget*, const QString&, const QString&) override {
+    return std::nullopt;
+  }
 
  private:
   static void Report(const char* kind, const QString& text) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/explain/Explain.h"
+#include "cli/ModelInput.h"
 #include "core/exact/ExactFallback.h"
+#include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
@@ -21,19 +22,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoSuchResult = 3;
-
-void PrintLine(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-}
-
-NumberFormat UserNumberFormat() {
-  std::setlocale(LC_ALL, "");
-  NumberFormat format;
-  const char* point = std::localeconv()->decimal_point;
-  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
-  return format;
-}
 
 }  // namespace
 
@@ -53,10 +41,7 @@ int RunExplainCommand(std::span<const std::string_view> args) {
 
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(path, store, state)) {
-    PrintLine(stderr, "该文件已被非法改动");
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
   for (double& value : store.Solution) value = 0.0;
   const std::string_view message = SolveMessageText(SolveWithExactFallback(store, state));
   if (!message.empty()) PrintLine(stderr, message);

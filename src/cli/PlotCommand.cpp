@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ModelInput.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
@@ -61,14 +62,6 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
   if (type == QtCriticalMsg || type == QtFatalMsg) PrintLine(text.toStdString());
 }
 
-NumberFormat UserNumberFormat() {
-  std::setlocale(LC_ALL, "");
-  NumberFormat format;
-  const char* point = std::localeconv()->decimal_point;
-  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
-  return format;
-}
-
 }  // namespace
 
 int RunPlotCommand(std::span<const std::string_view> args) {
@@ -80,10 +73,7 @@ int RunPlotCommand(std::span<const std::string_view> args) {
   }
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(parsed->ModelPath, store, state)) {
-    PrintLine("该文件已被非法改动");
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(parsed->ModelPath, store, state)) return kExitFailed;
   const NumberFormat format = UserNumberFormat();
 
   // Fonts and painting need a QGuiApplication; the offscreen platform is

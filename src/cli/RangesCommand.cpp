@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ModelInput.h"
 #include "core/analysis/RangesText.h"
 #include "core/analysis/Sensitivity.h"
 #include "core/exact/ExactFallback.h"
@@ -31,14 +32,6 @@ void PrintLine(std::FILE* stream, std::string_view text) {
   std::fputc('\n', stream);
 }
 
-NumberFormat UserNumberFormat() {
-  std::setlocale(LC_ALL, "");
-  NumberFormat format;
-  const char* point = std::localeconv()->decimal_point;
-  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
-  return format;
-}
-
 }  // namespace
 
 int RunRangesCommand(std::span<const std::string_view> args) {
@@ -57,10 +50,7 @@ int RunRangesCommand(std::span<const std::string_view> args) {
 
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(path, store, state)) {
-    PrintLine(stderr, "该文件已被非法改动");
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
   // As `solve` does: from a zero solution, as the wizard's Compute.
   for (double& value : store.Solution) value = 0.0;
   const SolveMessage message = SolveWithExactFallback(store, state);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/ModelInput.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
@@ -53,10 +54,7 @@ int RunStepsCommand(std::span<const std::string_view> args) {
 
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(path, store, state)) {
-    Print(stderr, "该文件已被非法改动\n");
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
   if (!FitsStepView(TableauSizeOf(store))) {
     Print(stderr, std::string(TooLargeText()) + "\n");
     return kExitNoResult;

@@ -8,6 +8,10 @@
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
 //   tarnel-cli steps MODEL.lpd [--fractions] [--pivots]   (StepsCommand.h)
 //   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
+//   tarnel-cli convert IN OUT        (ConvertCommand.h)
+//
+// MODEL may also be a ".lp" (CPLEX LP) or ".mps" (free MPS) file, imported
+// as tarnel-cli convert reads it; show then prints the model with no result.
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
 // counts as done), 1 the model could not be read or the result not saved,
@@ -21,7 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/ConvertCommand.h"
 #include "cli/ExplainCommand.h"
+#include "cli/ModelInput.h"
 #include "cli/PlotCommand.h"
 #include "cli/RangesCommand.h"
 #include "cli/StepsCommand.h"
@@ -51,6 +57,8 @@ constexpr std::string_view kUsage =
     "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
+    "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"
+    "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
     "  tarnel-cli --help                         显示本说明\n"
     "  tarnel-cli --version                      显示版本和许可证\n";
 constexpr std::string_view kVersion =
@@ -58,7 +66,6 @@ constexpr std::string_view kVersion =
     "\n"
     "许可证：GPL-3.0-or-later（GNU 通用公共许可证第 3 版或更高版本）\n"
     "本程序是自由软件，不提供任何担保。\n";
-constexpr std::string_view kUnreadableFile = "该文件已被非法改动";
 constexpr std::string_view kSaveFailed = "文件保存失败";
 
 struct Command {
@@ -85,27 +92,10 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   return command;
 }
 
-void PrintLine(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-}
-
-// The user's decimal symbol, as the report writes numbers with it.
-NumberFormat UserNumberFormat() {
-  std::setlocale(LC_ALL, "");
-  NumberFormat format;
-  const char* point = std::localeconv()->decimal_point;
-  if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
-  return format;
-}
-
 int Run(const Command& command) {
   ModelStore store;
   SolverState state;
-  if (!ReadModelFile(command.ModelPath, store, state)) {
-    PrintLine(stderr, kUnreadableFile);
-    return kExitFailed;
-  }
+  if (!LoadModelForCommand(command.ModelPath, store, state)) return kExitFailed;
   if (command.Solve) {
     // As the wizard's commit does: Solve writes only the values of the
     // variables that end basic and relies on zeros everywhere else. Where
@@ -141,10 +131,8 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {"ranges", RunRangesCommand},
-    {"explain", RunExplainCommand},
-    {"steps", RunStepsCommand},
-    {"plot", RunPlotCommand, true},
+    {"ranges", RunRangesCommand},   {"explain", RunExplainCommand}, {"steps", RunStepsCommand},
+    {"plot", RunPlotCommand, true}, {"convert", RunConvert},
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ enum class DialogKind {
   kExport,
   kReportExport,
   kPrintPreview,
+  kImport,
+  kModelExport,
 };
 
 struct DialogCall {
@@ -54,14 +56,16 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> OpenAnswers;  // nullopt = cancelled
   std::deque<std::optional<QString>> SaveAnswers;  // nullopt = cancelled
   std::deque<bool> ReplaceAnswers;
-  std::deque<std::optional<QString>> CsvSaveAnswers;  // nullopt = cancelled
-  std::deque<std::optional<QString>> ExportAnswers;  // nullopt = cancelled
+  std::deque<std::optional<QString>> CsvSaveAnswers;       // nullopt = cancelled
+  std::deque<std::optional<QString>> ExportAnswers;        // nullopt = cancelled
   std::deque<std::optional<QString>> ReportExportAnswers;  // nullopt = cancelled
 
   std::vector<ExportCall> Exports;  // every export dialog, in order
 
   // What the last print preview would draw; a test paints it on a printer.
   std::function<void(QPrinter&)> LastPrint;
+  std::deque<std::optional<QString>> ImportAnswers;       // nullopt = cancelled
+  std::deque<std::optional<QString>> ModelExportAnswers;  // nullopt = cancelled
 
   // Everything shown, in order.
   std::vector<DialogCall> Calls;
@@ -109,6 +113,17 @@ class ScriptedDialogs : public Dialogs {
     return Next(ExportAnswers, "export dialog");
   }
 
+  std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) override {
+    Calls.push_back({DialogKind::kImport, owner, {}, initialDir, {}, {}});
+    return Next(ImportAnswers, "import dialog");
+  }
+
+  std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
+                                                const QString& fileName) override {
+    Calls.push_back({DialogKind::kModelExport, owner, {}, initialDir, fileName, {}});
+    return Next(ModelExportAnswers, "export dialog");
+  }
+
   bool ConfirmReplace(QWidget* owner, const QString& path) override {
     Calls.push_back({DialogKind::kConfirmReplace, owner, path, {}, {}, {}});
     if (ReplaceAnswers.empty()) {
@@ -121,8 +136,8 @@ class ScriptedDialogs : public Dialogs {
   }
 
   std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
-                                           const QString& filter, const QString& suggested,
-                                           const QString& suffix) override {
+                                                 const QString& filter, const QString& suggested,
+                                                 const QString& suffix) override {
     Calls.push_back({DialogKind::kReportExport, owner, title, {}, suggested, filter});
     Exports.push_back({title, filter, suggested, suffix});
     return Next(ReportExportAnswers, "export dialog");
@@ -153,7 +168,7 @@ class ScriptedDialogs : public Dialogs {
   [[nodiscard]] bool AllAnswersUsed() const {
     return YesNoCancelAnswers.empty() && OpenAnswers.empty() && SaveAnswers.empty() &&
            ReplaceAnswers.empty() && CsvSaveAnswers.empty() && ExportAnswers.empty() &&
-           ReportExportAnswers.empty();
+           ReportExportAnswers.empty() && ImportAnswers.empty() && ModelExportAnswers.empty();
   }
 
  private:
@@ -163,9 +178,13 @@ class ScriptedDialogs : public Dialogs {
       ADD_FAILURE() << "unscripted " << what;
       return std::nullopt;
     }
-    std::optional<QString> answer = answers.front();
+    // Taken apart rather than copied whole: gcc 12 warns wrongly that a
+    // copied optional<QString> may be uninitialized.
+    const bool cancelled = !answers.front().has_value();
+    const QString text = answers.front().value_or(QString());
     answers.pop_front();
-    return answer;
+    if (cancelled) return std::nullopt;
+    return text;
   }
 };
 

@@ -87,6 +87,13 @@ void TForm1::CreateMenu() {
   N5_ = add_item(project, "N5", QStringLiteral("另存为"), QKeySequence(), &TForm1::N5Click);
   CreateOutputItems(project);
 
+  // Models of other LP programs (CPLEX LP and MPS files).
+  project->addSeparator();
+  ImportItem_ = add_item(project, "ImportItem", QStringLiteral("导入…"), QKeySequence(),
+                         &TForm1::ImportClick);
+  ExportModelItem_ = add_item(project, "ExportModelItem", QStringLiteral("导出模型…"),
+                              QKeySequence(), &TForm1::ExportModelClick);
+
   QMenu* modelling = bar->addMenu(QStringLiteral("建模"));
   modelling->setObjectName(QStringLiteral("N6"));
   N7_ = add_item(modelling, "N7", QStringLiteral("通过向导"), QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -107,6 +114,7 @@ void TForm1::CreateMenu() {
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
   N5_->setEnabled(false);
+  ExportModelItem_->setEnabled(false);
 }
 
 void TForm1::ExplainClick() {
@@ -197,6 +205,7 @@ void TForm1::EnableSaving() {
   N4_->setEnabled(true);
   N5_->setEnabled(true);
   Save_->setEnabled(true);
+  ExportModelItem_->setEnabled(true);
 }
 
 void TForm1::StepsItemClick() {

@@ -84,6 +84,9 @@ class TForm1 : public QMainWindow {
   void PrintClick();
   void ExportPdfClick();
   void ExportTextClick();
+  // "导入…" and "导出模型…": models of other LP programs (TForm1Interchange.cpp).
+  void ImportClick();
+  void ExportModelClick();
 
  signals:
   // The report box now shows another model or outcome (after a Compute or an
@@ -135,6 +138,8 @@ class TForm1 : public QMainWindow {
   QAction* N5_ = nullptr;
   QAction* N7_ = nullptr;
   QAction* N8_ = nullptr;
+  QAction* ImportItem_ = nullptr;
+  QAction* ExportModelItem_ = nullptr;
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
   QAction* SensitivityItem_ = nullptr;

@@ -5,9 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWindow>
 
 #include "ui/platform/controls/StringGrid.h"
@@ -123,6 +123,12 @@ void TForm2::CreateControls() {
   GB5 = MakeGroup(this, "GB5", "约束条件", 433);
   SG = Make<StringGrid>(GB5, "SG");
   SG->setGeometry(9, 16, 415, 219);
+
+  // Where the comma is the decimal symbol, a pasted comma stays in its number.
+  const bool comma_separates = app_.Format.DecimalSeparator != ",";
+  VL1->SetCommaSeparates(comma_separates);
+  VL2->SetCommaSeparates(comma_separates);
+  SG->SetCommaSeparates(comma_separates);
 
   SetTabOrder();
 

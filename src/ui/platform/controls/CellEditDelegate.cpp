@@ -21,7 +21,8 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     combo->setFrame(false);
     combo->addItems(items);
     combo->setCompleter(nullptr);  // the typed text must stay exactly as typed
-    connect(combo->lineEdit(), &QLineEdit::textEdited, self, [self, combo] { self->OnUserEdit(combo); });
+    connect(combo->lineEdit(), &QLineEdit::textEdited, self,
+            [self, combo] { self->OnUserEdit(combo); });
     connect(combo, &QComboBox::activated, self, [self, combo] { self->OnUserEdit(combo); });
     return combo;
   }
@@ -70,6 +71,9 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QWidget*>(object);
   if (editor != nullptr && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // Copy, paste and delete of a block, and Shift+arrows, belong to the
+    // control; what it leaves goes to the editor's own text.
+    if (view_->BlockKey(key)) return true;
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
       // Tab leaves the control for the next one in the window, as in a dialog;

@@ -45,6 +45,10 @@ class StringGrid : public CellEditView {
   [[nodiscard]] int CurrentCol() const;
   [[nodiscard]] int CurrentRow() const;
 
+ protected:
+  void BeginBlockWrite() override { BeginUpdate(); }
+  void EndBlockWrite() override { EndUpdate(); }
+
  private:
   StringGridModel* model_;
 };

@@ -11,7 +11,7 @@ namespace tarnel {
 ValueListEditor::ValueListEditor(QWidget* parent)
     : CellEditView(parent), model_(new ValueListModel(this)) {
   setModel(model_);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setMinimumSectionSize(1);
@@ -109,6 +109,15 @@ void ValueListEditor::focusInEvent(QFocusEvent* event) {
 void ValueListEditor::focusOutEvent(QFocusEvent* event) {
   CellEditView::focusOutEvent(event);
   ValidateIfLeft();
+}
+
+void ValueListEditor::CellsWritten(const QModelIndexList& cells) {
+  for (const QModelIndex& cell : cells) {
+    if (cell.row() == edited_line_) edited_line_ = -1;
+    if (Validate && cell.row() < model_->LineCount()) {
+      Validate(cell.row() + 1, model_->Key(cell.row()), model_->Value(cell.row()));
+    }
+  }
 }
 
 }  // namespace tarnel

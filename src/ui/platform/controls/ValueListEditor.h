@@ -59,6 +59,9 @@ class ValueListEditor : public CellEditView {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // A pasted or cleared value counts as changed by the user: each such row
+  // is validated at once.
+  void CellsWritten(const QModelIndexList& cells) override;
 
  private:
   void MarkEdited();

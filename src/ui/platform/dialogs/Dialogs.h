@@ -57,11 +57,20 @@ class Dialogs {
   // the suffix added to a name typed without one. Asks before replacing an
   // existing file. Returns the full path, or nothing when cancelled.
   virtual std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
-                                                   const QString& filter, const QString& suggested,
-                                                   const QString& suffix) = 0;
+                                                         const QString& filter,
+                                                         const QString& suggested,
+                                                         const QString& suffix) = 0;
 
   // Print preview of the pages paint draws; the user prints from there.
   virtual void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) = 0;
+  // Model files of other LP programs. The open dialog offers "*.lp *.mps",
+  // "*.lp" and "*.mps" and returns an existing file; the save dialog offers
+  // "*.lp" and "*.mps", asks before replacing, and gives a typed name
+  // without either extension the one of the chosen filter. Nothing when
+  // cancelled.
+  virtual std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) = 0;
+  virtual std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
+                                                        const QString& fileName) = 0;
 };
 
 }  // namespace tarnel

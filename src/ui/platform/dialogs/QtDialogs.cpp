@@ -17,6 +17,9 @@ namespace tarnel {
 namespace {
 
 const QString kModelFileFilter = QStringLiteral("LP Files (*.lpd)");
+const QString kLpFilter = QStringLiteral("CPLEX LP 文件 (*.lp)");
+const QString kMpsFilter = QStringLiteral("MPS 文件（自由格式） (*.mps)");
+const QString kInterchangeFilter = QStringLiteral("LP 或 MPS 文件 (*.lp *.mps)");
 
 // The save question stands in the middle of the screen rather than over
 // its owner. Moving it in showEvent happens after the box has sized itself
@@ -151,8 +154,9 @@ bool QtDialogs::ConfirmReplace(QWidget* owner, const QString& path) {
 }
 
 std::optional<QString> QtDialogs::GetReportExportFileName(QWidget* owner, const QString& title,
-                                                    const QString& filter, const QString& suggested,
-                                                    const QString& suffix) {
+                                                          const QString& filter,
+                                                          const QString& suggested,
+                                                          const QString& suffix) {
   QFileDialog dialog(owner, title);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -174,6 +178,33 @@ void QtDialogs::PrintPreview(QWidget* owner, const std::function<void(QPrinter&)
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                    [&paint](QPrinter* target) { paint(*target); });
   preview.exec();
-}
+  std::optional<QString> QtDialogs::GetImportFileName(QWidget * owner, const QString& initialDir) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({kInterchangeFilter, kLpFilter, kMpsFilter});
+    dialog.setDirectory(DialogDirectory(initialDir));
+    return ChosenFile(dialog);
+  }
+
+  std::optional<QString> QtDialogs::GetModelExportFileName(
+      QWidget * owner, const QString& initialDir, const QString& fileName) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters({kLpFilter, kMpsFilter});
+    dialog.setDefaultSuffix(QStringLiteral("lp"));
+    // The suffix follows the filter the user picks.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                       dialog.setDefaultSuffix(filter == kMpsFilter ? QStringLiteral("mps")
+                                                                    : QStringLiteral("lp"));
+                     });
+    dialog.setDirectory(DialogDirectory(initialDir));
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    return ChosenFile(dialog);
+  }
 
 }  // namespace tarnel

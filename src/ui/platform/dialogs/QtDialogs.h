@@ -22,9 +22,12 @@ class QtDialogs : public Dialogs {
   std::optional<QString> GetExportFileName(QWidget* owner, const QString& fileName,
                                            const QString& filter) override;
   std::optional<QString> GetReportExportFileName(QWidget* owner, const QString& title,
-                                           const QString& filter, const QString& suggested,
-                                           const QString& suffix) override;
+                                                 const QString& filter, const QString& suggested,
+                                                 const QString& suffix) override;
   void PrintPreview(QWidget* owner, const std::function<void(QPrinter&)>& paint) override;
+  std::optional<QString> GetImportFileName(QWidget* owner, const QString& initialDir) override;
+  std::optional<QString> GetModelExportFileName(QWidget* owner, const QString& initialDir,
+                                                const QString& fileName) override;
 };
 
 }  // namespace tarnel

@@ -1,0 +1,7 @@
+// CPLEX LP import on arbitrary bytes (see FuzzImport.h).
+#include "FuzzImport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tarnel::fuzz::FuzzOneImport(data, size, tarnel::ModelFileKind::kCplexLp);
+  return 0;
+}

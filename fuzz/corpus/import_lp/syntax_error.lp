@@ -1,0 +1,5 @@
+max
+ obj: x
+st
+ c1: x 4
+end

@@ -1,0 +1,20 @@
+* Tarnel: 3 variables, 2 constraints
+NAME TARNEL
+ROWS
+ N OBJ
+ L C1
+ E C2
+COLUMNS
+ X1 OBJ -1
+ X1 C1 1
+ X1 C2 1
+ X2 OBJ 2
+ X2 C1 1
+ X3 OBJ 0.5
+ X3 C2 -1
+RHS
+ RHS C1 4
+ RHS C2 1.5
+BOUNDS
+ FR BND X3
+ENDATA

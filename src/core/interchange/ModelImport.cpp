@@ -1,0 +1,340 @@
+// Reads the file with GLPK inside the guard, then maps GLPK's problem object
+// onto the store (see the header for the rules).
+#include "core/interchange/ModelImport.h"
+
+#include <glpk.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "core/files/ModelFile.h"
+#include "core/interchange/GlpkGuard.h"
+#include "core/interchange/GlpkMessages.h"
+
+namespace tarnel {
+namespace {
+
+// What the guarded read hands back; plain data only, as the jump out of GLPK
+// skips the frame that fills it.
+struct ReadContext {
+  const char* Path = nullptr;
+  bool Lp = true;
+  glp_prob* Problem = nullptr;
+  int Result = -1;
+};
+
+void ReadCall(void* context) {
+  auto* read = static_cast<ReadContext*>(context);
+  read->Problem = glp_create_prob();
+  if (read->Lp) {
+    glp_cpxcp parm;
+    glp_init_cpxcp(&parm);
+    read->Result = glp_read_lp(read->Problem, &parm, read->Path);
+  } else {
+    glp_mpscp parm;
+    glp_init_mpscp(&parm);
+    // GLPK's default turns magnitudes below 1e-12 into 0; keep every value.
+    parm.tol_mps = 0.0;
+    read->Result = glp_read_mps(read->Problem, GLP_MPS_FILE, &parm, read->Path);
+  }
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+std::string Quoted(const char* name) { return "“" + std::string(name ? name : "") + "”"; }
+
+// A letter and a number. (Built with append: gcc 12 warns wrongly about
+// "X" + std::to_string(...).)
+std::string Name(char letter, size_t number) {
+  std::string name(1, letter);
+  name.append(std::to_string(number));
+  return name;
+}
+std::string VarName(int j) { return Name('X', static_cast<size_t>(j)); }
+std::string ConsName(size_t i) { return Name('C', i + 1); }
+
+// One constraint of the store as the mapping builds it: a file row (Row > 0)
+// or a column bound (Column > 0, coefficient 1 on that column).
+struct Constraint {
+  std::string_view Relation;
+  double Rhs = 0.0;
+  int Row = 0;
+  int Column = 0;
+};
+
+struct Mapping {
+  std::vector<Constraint> Constraints;
+  std::vector<std::string> Signs;
+  std::vector<std::string> Notes;
+};
+
+bool IsObjectiveRow(glp_prob* problem, int i) {
+  const char* objective = glp_get_obj_name(problem);
+  const char* name = glp_get_row_name(problem, i);
+  return objective != nullptr && name != nullptr && std::string_view(objective) == name;
+}
+
+void MapRows(glp_prob* problem, Mapping& map) {
+  const int rows = glp_get_num_rows(problem);
+  for (int i = 1; i <= rows; ++i) {
+    const double lb = glp_get_row_lb(problem, i);
+    const double ub = glp_get_row_ub(problem, i);
+    const char* name = glp_get_row_name(problem, i);
+    switch (glp_get_row_type(problem, i)) {
+      case GLP_FR:
+        if (!IsObjectiveRow(problem, i)) {
+          map.Notes.push_back("行" + Quoted(name) + "是自由行，不构成约束，已略去");
+        }
+        break;
+      case GLP_LO:
+        map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
+        break;
+      case GLP_UP:
+        map.Constraints.push_back({kRelLessEqual, ub, i, 0});
+        break;
+      case GLP_FX:
+        map.Constraints.push_back({kRelEqual, lb, i, 0});
+        break;
+      default: {  // GLP_DB: a range row
+        const size_t first = map.Constraints.size();
+        map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
+        map.Constraints.push_back({kRelLessEqual, ub, i, 0});
+        map.Notes.push_back("约束" + Quoted(name) + "有两个界 " + NumberText(lb) + " 和 " +
+                            NumberText(ub) + "，拆成 " + ConsName(first) +
+                            "（>= " + NumberText(lb) + "）和 " + ConsName(first + 1) +
+                            "（<= " + NumberText(ub) + "）");
+        break;
+      }
+    }
+  }
+}
+
+void AddBoundRow(Mapping& map, int j, std::string_view relation, double value,
+                 const std::string& what) {
+  map.Notes.push_back(what + "，另加约束 " + ConsName(map.Constraints.size()) + "：" + VarName(j) +
+                      " " + std::string(relation) + " " + NumberText(value));
+  map.Constraints.push_back({relation, value, 0, j});
+}
+
+void MapColumns(glp_prob* problem, Mapping& map) {
+  const int columns = glp_get_num_cols(problem);
+  for (int j = 1; j <= columns; ++j) {
+    const double lb = glp_get_col_lb(problem, j);
+    const double ub = glp_get_col_ub(problem, j);
+    const std::string who =
+        "变量" + Quoted(glp_get_col_name(problem, j)) + "（" + VarName(j) + "）";
+    const int type = glp_get_col_type(problem, j);
+    const bool lower_zero = (type == GLP_LO || type == GLP_DB) && lb == 0.0;
+    map.Signs.emplace_back(lower_zero ? kSignNonNeg : kSignFree);
+    const std::string made_free = lower_zero ? "" : "，改为无约束变量";
+    if (type == GLP_FX) {
+      AddBoundRow(map, j, kRelEqual, lb, who + "固定为 " + NumberText(lb) + made_free);
+      continue;
+    }
+    if ((type == GLP_LO || type == GLP_DB) && !lower_zero) {
+      AddBoundRow(map, j, kRelGreaterEqual, lb, who + "有下界 " + NumberText(lb) + made_free);
+    }
+    if (type == GLP_UP || type == GLP_DB) {
+      AddBoundRow(map, j, kRelLessEqual, ub,
+                  who + "有上界 " + NumberText(ub) + (type == GLP_UP ? made_free : ""));
+    }
+  }
+}
+
+// The reasons to refuse a problem GLPK read, before anything is sized.
+std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
+  const int columns = glp_get_num_cols(problem);
+  for (int j = 1; j <= columns; ++j) {
+    if (glp_get_col_kind(problem, j) != GLP_CV) {
+      return "变量" + Quoted(glp_get_col_name(problem, j)) +
+             "是整数变量：本程序只求解连续变量的线性规划";
+    }
+  }
+  if (columns == 0) return std::string("文件中没有变量");
+  if (columns > kMaxModelCount) {
+    return "变量个数 " + std::to_string(columns) + " 超过 1000";
+  }
+  if (glp_get_obj_coef(problem, 0) != 0.0) {
+    return "目标函数含常数项 " + NumberText(glp_get_obj_coef(problem, 0)) +
+           "：本程序的模型没有常数项";
+  }
+  bool any_cost = false;
+  for (int j = 1; j <= columns; ++j) any_cost = any_cost || glp_get_obj_coef(problem, j) != 0.0;
+  if (!any_cost) return std::string("目标函数为空：文件中没有目标函数或其系数全为 0");
+  if (constraint_count == 0) return std::string("文件中没有约束");
+  if (constraint_count > static_cast<size_t>(kMaxModelCount)) {
+    return "约束个数 " + std::to_string(constraint_count) +
+           " 超过 1000（含由变量界和双边约束改写出的约束）";
+  }
+  return std::nullopt;
+}
+
+ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
+  ImportResult result;
+  Mapping map;
+  MapRows(problem, map);
+  MapColumns(problem, map);
+  if (auto refusal = Refusal(problem, map.Constraints.size())) {
+    result.Reason = std::move(*refusal);
+    return result;
+  }
+  ModelStore& store = result.Store;
+  store.VarCount = glp_get_num_cols(problem);
+  store.ConsCount = static_cast<int32_t>(map.Constraints.size());
+  const int direction = mps_sense.value_or(glp_get_obj_dir(problem));
+  store.OptType = direction == GLP_MAX ? 0 : 1;
+  AllocModel(store);
+
+  // Where each file row landed (a range row in two places).
+  std::vector<std::vector<size_t>> places(static_cast<size_t>(glp_get_num_rows(problem)) + 1);
+  for (size_t i = 0; i < map.Constraints.size(); ++i) {
+    const Constraint& c = map.Constraints[i];
+    store.ConsType[i] = std::string(c.Relation);
+    store.RhsVec[i] = c.Rhs;
+    if (c.Row > 0) places[static_cast<size_t>(c.Row)].push_back(i);
+    if (c.Column > 0) store.CoefMatrix[static_cast<size_t>(c.Column - 1)][i] = 1.0;
+  }
+  std::vector<int> rows(static_cast<size_t>(glp_get_num_rows(problem)) + 1);
+  std::vector<double> values(rows.size());
+  for (int j = 1; j <= store.VarCount; ++j) {
+    const auto column = static_cast<size_t>(j - 1);
+    store.CostVec[column] = glp_get_obj_coef(problem, j);
+    store.VarSign[column] = map.Signs[column];
+    const int length = glp_get_mat_col(problem, j, rows.data(), values.data());
+    for (int k = 1; k <= length; ++k) {
+      for (const size_t i : places[static_cast<size_t>(rows[k])]) {
+        store.CoefMatrix[column][i] = values[static_cast<size_t>(k)];
+      }
+    }
+  }
+  result.Notes = std::move(map.Notes);
+  result.Ok = true;
+  return result;
+}
+
+std::string ReadWholeFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Takes the OBJSENSE section out of an MPS text (its lines become comments,
+// so GLPK's line numbers still match the file) and returns the direction it
+// gives. Nothing when the text has no such section.
+std::optional<int> TakeObjectiveSense(std::string& text) {
+  std::optional<int> sense;
+  bool in_section = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    const bool indicator = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '*';
+    if (indicator) in_section = line.substr(0, 8) == "OBJSENSE";
+    if (in_section) {
+      for (const auto& [word, direction] : {std::pair{"MAXIMIZE", GLP_MAX},
+                                            {"MAX", GLP_MAX},
+                                            {"MINIMIZE", GLP_MIN},
+                                            {"MIN", GLP_MIN}}) {
+        const size_t at = line.find(word, indicator ? 8 : 0);
+        if (at != std::string_view::npos) {
+          sense = direction;
+          break;
+        }
+      }
+      if (!sense) sense = GLP_MIN;
+      text.replace(start, end - start, std::string(end - start > 0 ? 1 : 0, '*'));
+      end = start + (end - start > 0 ? 1 : 0);
+    }
+    start = end + 1;
+  }
+  return sense;
+}
+
+// A private copy of an MPS text for GLPK, removed when it goes away.
+class ScratchCopy {
+ public:
+  explicit ScratchCopy(const std::string& text) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    path_ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tarnel-mps-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    if (fd < 0) {
+      path_.clear();
+      return;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = write(fd, text.data() + written, text.size() - written);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (written != text.size()) {
+      unlink(path_.c_str());
+      path_.clear();
+    }
+  }
+  ScratchCopy(const ScratchCopy&) = delete;
+  ScratchCopy& operator=(const ScratchCopy&) = delete;
+  ~ScratchCopy() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+ImportResult ImportModel(const std::string& path, ModelFileKind kind) {
+  ImportResult failed;
+  std::optional<int> mps_sense;
+  std::optional<ScratchCopy> copy;
+  ReadContext read;
+  read.Path = path.c_str();
+  read.Lp = kind != ModelFileKind::kFreeMps;
+  if (kind == ModelFileKind::kFreeMps) {
+    bool readable = false;
+    std::string text = ReadWholeFile(path, readable);
+    if (!readable) {
+      failed.Reason = "无法打开或读取该文件";
+      return failed;
+    }
+    mps_sense = TakeObjectiveSense(text);
+    if (mps_sense) {
+      copy.emplace(text);
+      if (copy->Path().empty()) {
+        failed.Reason = "无法打开或读取该文件";
+        return failed;
+      }
+      read.Path = copy->Path().c_str();
+    }
+  }
+
+  std::string captured;
+  if (RunGlpkGuarded(&ReadCall, &read, captured) == GlpkRun::kFatal) {
+    failed.Reason = "文件无法读取：GLPK 内部错误";
+    return failed;
+  }
+  if (read.Result != 0) {
+    glp_delete_prob(read.Problem);
+    failed.Reason = GlpkReadFailure(captured, read.Path);
+    return failed;
+  }
+  ImportResult result = MapProblem(read.Problem, mps_sense);
+  glp_delete_prob(read.Problem);
+  return result;
+}
+
+}  // namespace tarnel
