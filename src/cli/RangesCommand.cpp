@@ -27,11 +27,6 @@ void PrintText(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-void PrintLine(std::FILE* stream, std::string_view text) {
-  PrintText(stream, text);
-  std::fputc('\n', stream);
-}
-
 }  // namespace
 
 int RunRangesCommand(std::span<const std::string_view> args) {

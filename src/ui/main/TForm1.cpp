@@ -85,14 +85,13 @@ void TForm1::CreateMenu() {
   N4_ = add_item(project, "N4", QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S),
                  &TForm1::N4Click);
   N5_ = add_item(project, "N5", QStringLiteral("另存为"), QKeySequence(), &TForm1::N5Click);
-  CreateOutputItems(project);
-
   // Models of other LP programs (CPLEX LP and MPS files).
   project->addSeparator();
   ImportItem_ = add_item(project, "ImportItem", QStringLiteral("导入…"), QKeySequence(),
                          &TForm1::ImportClick);
   ExportModelItem_ = add_item(project, "ExportModelItem", QStringLiteral("导出模型…"),
                               QKeySequence(), &TForm1::ExportModelClick);
+  CreateOutputItems(project);
 
   QMenu* modelling = bar->addMenu(QStringLiteral("建模"));
   modelling->setObjectName(QStringLiteral("N6"));

@@ -178,33 +178,35 @@ void QtDialogs::PrintPreview(QWidget* owner, const std::function<void(QPrinter&)
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
                    [&paint](QPrinter* target) { paint(*target); });
   preview.exec();
-  std::optional<QString> QtDialogs::GetImportFileName(QWidget * owner, const QString& initialDir) {
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters({kInterchangeFilter, kLpFilter, kMpsFilter});
-    dialog.setDirectory(DialogDirectory(initialDir));
-    return ChosenFile(dialog);
-  }
+}
 
-  std::optional<QString> QtDialogs::GetModelExportFileName(
-      QWidget * owner, const QString& initialDir, const QString& fileName) {
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters({kLpFilter, kMpsFilter});
-    dialog.setDefaultSuffix(QStringLiteral("lp"));
-    // The suffix follows the filter the user picks.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                       dialog.setDefaultSuffix(filter == kMpsFilter ? QStringLiteral("mps")
-                                                                    : QStringLiteral("lp"));
-                     });
-    dialog.setDirectory(DialogDirectory(initialDir));
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    return ChosenFile(dialog);
-  }
+std::optional<QString> QtDialogs::GetImportFileName(QWidget* owner, const QString& initialDir) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setNameFilters({kInterchangeFilter, kLpFilter, kMpsFilter});
+  dialog.setDirectory(DialogDirectory(initialDir));
+  return ChosenFile(dialog);
+}
+
+std::optional<QString> QtDialogs::GetModelExportFileName(QWidget* owner, const QString& initialDir,
+                                                         const QString& fileName) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setNameFilters({kLpFilter, kMpsFilter});
+  dialog.setDefaultSuffix(QStringLiteral("lp"));
+  // The suffix follows the filter the user picks.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) {
+                     dialog.setDefaultSuffix(filter == kMpsFilter ? QStringLiteral("mps")
+                                                                  : QStringLiteral("lp"));
+                   });
+  dialog.setDirectory(DialogDirectory(initialDir));
+  if (!fileName.isEmpty()) dialog.selectFile(fileName);
+  return ChosenFile(dialog);
+}
 
 }  // namespace tarnel
