@@ -108,8 +108,12 @@ class ScriptedDialogs : public Dialogs {
       ADD_FAILURE() << "unscripted " << what;
       return std::nullopt;
     }
-    std::optional<QString> answer = answers.front();
+    // Copied out as a plain QString: gcc's -Wmaybe-uninitialized misreads a
+    // copied optional<QString> in some inlining contexts.
+    const bool chosen = answers.front().has_value();
+    const QString answer = chosen ? *answers.front() : QString();
     answers.pop_front();
+    if (!chosen) return std::nullopt;
     return answer;
   }
 };
