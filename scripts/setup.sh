@@ -13,7 +13,7 @@ packages=(
   libgmp-dev libqsopt-ex-dev
   qt6-svg-dev
   desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -61,7 +61,8 @@ enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kFastScalar,
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store
 // and the state partly updated: the caller restores what it saved.
-SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr,
-                   SolveEngine engine = SolveEngine::kFast);
+[[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
+                                 SolveProgress* progress = nullptr,
+                                 SolveEngine engine = SolveEngine::kFast);
 
 }  // namespace tarnel
