@@ -263,6 +263,23 @@ TEST(SolveTest, BlandLeavingTieGoesToTheLowestBasicColumn) {
   EXPECT_EQ(BasisProblem(state, state.StdModel.ColCount), "");
 }
 
+// Regression: in phase 2 a free variable's copy column costs the negated
+// cost of its own column. max -x1 with x1 free, x2 >= 0, -x1 + x2 <= 3 and
+// x2 >= 1 (an artificial column, so two phases): phase 1 makes x2 = 1, and in
+// phase 2 only the copy column can improve the objective (it carries +1), so
+// it enters and x1 = -2. Costed 0.0, it would never enter and the answer
+// would be x1 = 0 with objective 0.
+TEST(SolveTest, FreeVariableCopyColumnCarriesTheNegatedCostInPhaseTwo) {
+  ModelStore store =
+      MakeStore({0, {-1, 0}, {"无约束", ">=0"}, {{-1, 1}, {0, 1}}, {kLe, kGe}, {3, 1}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_TRUE(state.NeedPhase1);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 2);
+  EXPECT_EQ(store.Solution, (std::vector<double>{-2, 1}));
+}
+
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
   ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
   SolverState state;
