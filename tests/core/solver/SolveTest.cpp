@@ -280,6 +280,29 @@ TEST(SolveTest, FreeVariableCopyColumnCarriesTheNegatedCostInPhaseTwo) {
   EXPECT_EQ(store.Solution, (std::vector<double>{-2, 1}));
 }
 
+// Regression: Bland's rule takes over after exactly 50 consecutive
+// degenerate pivots. This widened textbook cycling model (two more columns,
+// a fourth row) keeps pivoting degenerately until then; switching one pivot
+// earlier ends it after 51 pivots instead of 56.
+TEST(SolveTest, BlandsRuleStartsAtTheFiftiethDegeneratePivot) {
+  // max 10x1 - 57x2 - 9x3 - 24x4 + 10x5 - 5x6
+  ModelStore store = MakeStore({0,
+                                {10, -57, -9, -24, 10, -5},
+                                {},
+                                {{0.5, -5.5, -2.5, 9, 0.5, 1},
+                                 {0.5, -1.5, -0.5, 1, 1, 2},
+                                 {1, 0, 0, 0, 0.5, 0},
+                                 {-0.5, -0.5, 0.5, 2, -0.5, 0}},
+                                {kLe, kLe, kLe, kLe},
+                                {0, 0, 1, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 56);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0}));
+}
+
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
   ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
   SolverState state;
