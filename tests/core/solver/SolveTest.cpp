@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct OutcomeCase {
   std::vector<double> Solution;
   int32_t Pivots;  // -1: not checked
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.Name; }
 
 class SolveOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
