@@ -12,6 +12,9 @@ FUZZ_SMOKE_SECONDS ?= 5
 N ?= 1000
 WIDE_MILLIONS ?= 4000
 FIRST_SEED ?= 0
+FUZZ_TARGETS := $(shell sed -n 's/^\([a-z_][a-z_]*\) .*/fuzz_\1/p' fuzz/targets.txt)
+# The tracked C++ sources and headers, for clang-format.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
@@ -19,7 +22,7 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check \
-  package install
+  package install format format-check
 
 all: build
 
@@ -61,8 +64,7 @@ test-sanitize: setup
 fuzz: setup
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTARNEL_FUZZ=ON -DTARNEL_BUILD_UI=OFF > /dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_read_model fuzz_text_to_number \
-	  fuzz_text_to_integer fuzz_round_trip fuzz_import_lp fuzz_import_mps fuzz_cell_block
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
 	@bash fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The AVX-512 column update against long double: WIDE_MILLIONS million lanes.
@@ -89,6 +91,13 @@ bench: build
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
+
+# clang-format every tracked C++ file in place / only check (as CI does).
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD_DIR)

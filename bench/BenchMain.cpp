@@ -67,7 +67,7 @@ bool SameAsReference(const tarnel::ModelStore& model, const tarnel::ModelStore& 
                      const tarnel::SolverState& fast) {
   tarnel::ModelStore store = model;
   tarnel::SolverState ref;
-  tarnel::Solve(store, ref, nullptr, tarnel::SolveEngine::kReference);
+  (void)tarnel::Solve(store, ref, nullptr, tarnel::SolveEngine::kReference);
   if (ref.SolveState != fast.SolveState || ref.PivotCount != fast.PivotCount ||
       std::memcmp(&ref.ObjValue, &fast.ObjValue, sizeof ref.ObjValue) != 0 ||
       !SameBits(store.Solution, fast_store.Solution) || !SameBits(ref.Sigma, fast.Sigma) ||
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
       tarnel::SolverState state;
       const auto start = Clock::now();
-      tarnel::Solve(store, state);
+      (void)tarnel::Solve(store, state);
       const double ours = SecondsSince(start);
 
       const double glp =

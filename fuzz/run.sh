@@ -10,7 +10,8 @@ seconds=$2
 totals="$build_dir/fuzz-executions.txt"
 touch "$totals"
 
-for target in read_model text_to_number text_to_integer round_trip import_lp import_mps cell_block; do
+targets=$(sed -n 's/^\([a-z_][a-z_]*\) .*/\1/p' fuzz/targets.txt)
+for target in $targets; do
   work="$build_dir/corpus/$target"
   log="$build_dir/fuzz_$target.log"
   mkdir -p "$work"

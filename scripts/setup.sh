@@ -14,7 +14,7 @@ packages=(
   qt6-svg-dev
   desktop-file-utils appstream
   poppler-utils libxml2-utils man-db shared-mime-info dpkg-dev xdg-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

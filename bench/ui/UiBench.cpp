@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   {
     tarnel::ModelStore store = tarnel::bench::MakeFamilyModel("pos", size, size, 7);
     tarnel::SolverState state;
-    tarnel::Solve(store, state);
+    (void)tarnel::Solve(store, state);
     if (!tarnel::WriteModelFile(path, store, state)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

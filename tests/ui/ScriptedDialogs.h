@@ -178,13 +178,13 @@ class ScriptedDialogs : public Dialogs {
       ADD_FAILURE() << "unscripted " << what;
       return std::nullopt;
     }
-    // Taken apart rather than copied whole: gcc 12 warns wrongly that a
-    // copied optional<QString> may be uninitialized.
-    const bool cancelled = !answers.front().has_value();
-    const QString text = answers.front().value_or(QString());
+    // Copied out as a plain QString: gcc's -Wmaybe-uninitialized misreads a
+    // copied optional<QString> in some inlining contexts.
+    const bool chosen = answers.front().has_value();
+    const QString answer = chosen ? *answers.front() : QString();
     answers.pop_front();
-    if (cancelled) return std::nullopt;
-    return text;
+    if (!chosen) return std::nullopt;
+    return answer;
   }
 };
 

@@ -7,13 +7,13 @@
 
 #include "core/solver/Arithmetic.h"
 #include "core/solver/FastPivot.h"
+#include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
 #include "core/solver/WideArith.h"
 
 namespace tarnel {
 namespace {
 
-constexpr int32_t kDegenerateLimit = 50;
 constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 
 // std::fmax(a, b) for a number a (b may be NaN), without the library call it
@@ -59,7 +59,7 @@ void WatchPivotElement(SolveContext& ctx, int32_t pos, int32_t k) {
   const std::vector<double>& c = sm.Coef[pos];
   double largest = 0.0;
   for (int32_t i = 0; i < sm.RowCount; ++i) largest = Larger(largest, std::fabs(c[i]));
-  if (std::fabs(c[k]) < 1e-11 * largest) ctx.Unreliable = true;
+  if (std::fabs(c[k]) < numerics::kTinyPivotRatio * largest) ctx.Unreliable = true;
 }
 
 // The rules keep every basic value non-negative; a value that a pivot left
@@ -73,7 +73,7 @@ void WatchBasicValues(SolveContext& ctx) {
     largest = Larger(largest, std::fabs(v));
     if (v < lowest) lowest = v;
   }
-  if (lowest < -1e-9 * largest) ctx.Unreliable = true;
+  if (lowest < -numerics::kResidueRelative * largest) ctx.Unreliable = true;
 }
 
 int32_t EnteringColumn(const SolverState& state, int32_t a, bool bland) {
@@ -164,7 +164,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   SolverState& state = ctx.State;
   const int32_t a = ColumnsUsed;
   const TStandardModel& sm = state.StdModel;
-  const int64_t pivot_cap = 50LL * (sm.ColCount + sm.RowCount);
+  const int64_t pivot_cap = numerics::kPivotCapFactor * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
   Notify(ctx, {SolveEventKind::kPhaseStart, a});
   std::optional<FastPivot> fast;
@@ -204,14 +204,15 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
       if (!any_positive) {
         // A reduced cost this small is rounding residue of a zero: the
         // verdict "unbounded" would rest on noise.
-        if (state.Sigma[j] <= 1e-9 * largest_cost) throw SolveAbort{SolveMessage::kUnreliable};
+        if (state.Sigma[j] <= numerics::kResidueRelative * largest_cost)
+          throw SolveAbort{SolveMessage::kUnreliable};
         state.SolveState = kUnbounded;
         Notify(ctx, {SolveEventKind::kUnbounded, a, j});
         return;
       }
     }
 
-    const bool bland = degenerate_run >= kDegenerateLimit;
+    const bool bland = degenerate_run >= numerics::kDegenerateLimit;
     const int32_t pos = EnteringColumn(state, a, bland);
     const int32_t k = LeavingRow(state, pos, bland);
     if (k < 0) throw SolveAbort{SolveMessage::kUnreliable};
@@ -286,7 +287,8 @@ void TwoPhase(SolveContext& ctx) {
     // model infeasible on it would be plainly wrong.
     double largest_rhs = 1.0;
     for (double b : ctx.Store.RhsVec) largest_rhs = std::fmax(largest_rhs, std::fabs(b));
-    if (-state.ObjValue <= 1e-9 * largest_rhs) throw SolveAbort{SolveMessage::kUnreliable};
+    if (-state.ObjValue <= numerics::kResidueRelative * largest_rhs)
+      throw SolveAbort{SolveMessage::kUnreliable};
     state.SolveState = kInfeasible;
     return;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/solver/Numerics.h"
 #include "core/solver/Simplex.h"
 #include "core/solver/SolveContext.h"
 #include "core/solver/StandardForm.h"
@@ -19,7 +20,9 @@ bool ConstraintsHold(const ModelStore& store) {
   double largest = 1.0;
   for (double v : store.Solution) largest = std::fmax(largest, std::fabs(v));
   for (int32_t j = 0; j < store.VarCount; ++j) {
-    if (store.VarSign[j] == kSignNonNeg && store.Solution[j] < -1e-9 * largest) return false;
+    if (store.VarSign[j] == kSignNonNeg &&
+        store.Solution[j] < -numerics::kResidueRelative * largest)
+      return false;
   }
   for (int32_t i = 0; i < store.ConsCount; ++i) {
     long double lhs = 0.0L;
@@ -31,7 +34,8 @@ bool ConstraintsHold(const ModelStore& store) {
       size += std::fabs(term);
     }
     const long double rhs = store.RhsVec[i];
-    const long double tol = 1e-9L * std::max({1.0L, std::fabs(rhs), size});
+    const long double tol =
+        numerics::kResidueRelativeExtended * std::max({1.0L, std::fabs(rhs), size});
     const std::string& rel = store.ConsType[i];
     bool fails;
     if (rel == kRelLessEqual) {

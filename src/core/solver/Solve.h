@@ -68,7 +68,9 @@ class SolveObserver;
 // there is none). A cancelled solve returns kCancelled and leaves the store
 // and the state partly updated: the caller restores what it saved. An
 // observer (SolveObserver.h) sees every tableau and changes nothing.
-SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress = nullptr,
-                   SolveEngine engine = SolveEngine::kFast, SolveObserver* observer = nullptr);
+[[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
+                                 SolveProgress* progress = nullptr,
+                                 SolveEngine engine = SolveEngine::kFast,
+                                 SolveObserver* observer = nullptr);
 
 }  // namespace tarnel

@@ -280,6 +280,22 @@ int32_t TextToInteger(std::string_view text) {
   return static_cast<int32_t>(pattern);
 }
 
+std::optional<double> TryTextToDouble(std::string_view text, const NumberFormat& format) {
+  try {
+    return TextToDouble(text, format);
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<int32_t> TryTextToInteger(std::string_view text) {
+  try {
+    return TextToInteger(text);
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
 std::string IntegerText(int32_t value) { return std::to_string(value); }
 
 }  // namespace tarnel

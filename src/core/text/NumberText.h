@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ struct NumberFormat {
 // Leading spaces, optional sign, decimal digits (signed 32-bit range) or up to
 // 8 hexadecimal digits after "$", "x", "X", "0x" or "0X"; nothing after.
 [[nodiscard]] int32_t TextToInteger(std::string_view text);
+
+// The same conversions without exceptions: nothing for a text that
+// TextToDouble / TextToInteger would reject.
+[[nodiscard]] std::optional<double> TryTextToDouble(std::string_view text,
+                                                    const NumberFormat& format = {});
+[[nodiscard]] std::optional<int32_t> TryTextToInteger(std::string_view text);
 
 // Plain decimal digits, "-" in front of a negative value.
 [[nodiscard]] std::string IntegerText(int32_t value);

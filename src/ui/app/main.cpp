@@ -1,11 +1,9 @@
 // The desktop program: one main window over the model store; everything
 // else (wizard, About box, dialogs) is created when it is needed.
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
 
 #include "ui/AppState.h"
@@ -14,6 +12,7 @@
 #include "ui/main/Pictures.h"
 #include "ui/main/TForm1.h"
 #include "ui/platform/dialogs/QtDialogs.h"
+#include "ui/platform/dialogs/QtTranslations.h"
 
 namespace {
 
@@ -58,11 +57,7 @@ int main(int argc, char** argv) {
   // the dates and sizes its file dialogs show. The decimal separator of our
   // number texts still comes from the user's own regional settings.
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  QTranslator qt_texts;
-  if (qt_texts.load(QStringLiteral("qtbase_zh_CN"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qt_texts);
-  }
+  tarnel::InstallQtTranslations(application);
 
   tarnel::AppState app;
   tarnel::ReadDecimalSeparator(app.Format);

@@ -10,16 +10,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ui/platform/DrawnPicture.h"
+
 namespace tarnel {
 namespace {
 
 const QColor kOutline(60, 60, 60);
-
-QPixmap Blank(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  return pixmap;
-}
 
 // A sheet of paper with a folded corner and a few lines of text.
 void DrawNew(QPainter& p) {
@@ -76,11 +72,7 @@ void DrawEdit(QPainter& p) {
   p.drawPolygon(star);
 }
 
-}  // namespace
-
-QPixmap ToolPicturePixmap(ToolPicture picture) {
-  QPixmap pixmap = Blank(kToolPictureSize);
-  QPainter p(&pixmap);
+void DrawToolPicture(QPainter& p, ToolPicture picture) {
   switch (picture) {
     case ToolPicture::kNew:
       DrawNew(p);
@@ -95,21 +87,11 @@ QPixmap ToolPicturePixmap(ToolPicture picture) {
       DrawEdit(p);
       break;
   }
-  return pixmap;
 }
 
-QIcon ToolPictureIcon(ToolPicture picture) { return QIcon(ToolPicturePixmap(picture)); }
-
-QPixmap ProgramIconPixmap(int size) {
-  QPixmap pixmap = Blank(size);
-  QPainter p(&pixmap);
-  PaintProgramIcon(p, size);
-  return pixmap;
-}
-
-void PaintProgramIcon(QPainter& p, int size) {
+// Drawn on a 32-unit square; the painter maps it onto the icon's size.
+void DrawProgramIcon(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, true);
-  p.scale(size / 32.0, size / 32.0);
 
   QLinearGradient background(0, 0, 0, 32);
   background.setColorAt(0, QColor(50, 120, 200));
@@ -135,9 +117,35 @@ void PaintProgramIcon(QPainter& p, int size) {
   p.drawEllipse(QPointF(23, 11), 2.6, 2.6);
 }
 
+}  // namespace
+
+QPixmap ToolPicturePixmap(ToolPicture picture, qreal ratio) {
+  return DrawnPixmap(QSize(kToolPictureSize, kToolPictureSize), ratio,
+                     [picture](QPainter& p) { DrawToolPicture(p, picture); });
+}
+
+QIcon ToolPictureIcon(ToolPicture picture) {
+  QIcon icon;
+  AddDrawnPixmaps(icon, QSize(kToolPictureSize, kToolPictureSize),
+                  [picture](QPainter& p) { DrawToolPicture(p, picture); });
+  return icon;
+}
+
+QPixmap ProgramIconPixmap(int size, qreal ratio) {
+  return DrawnPixmap(QSize(size, size), ratio, [size](QPainter& p) {
+    PaintProgramIcon(p, size);
+  });
+}
+
+void PaintProgramIcon(QPainter& p, int size) {
+  p.scale(size / 32.0, size / 32.0);
+  DrawProgramIcon(p);
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramIconPixmap(size));
+  // Window managers ask for their own sizes; each is drawn, none stretched.
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ProgramIconPixmap(size, 1.0));
   return icon;
 }
 

@@ -46,7 +46,8 @@ TAbout::TAbout(QWidget* parent)
   image->setObjectName(QStringLiteral("Image1"));
   image->setGeometry(6, 4, 37, 37);
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  image->setPixmap(ProgramIconPixmap(kAboutIconSize));
+  // Drawn for the density of the screen the box opens on.
+  image->setPixmap(ProgramIconPixmap(kAboutIconSize, image->devicePixelRatioF()));
 
   AddLabel(this, "Label1", QStringLiteral("Tarnel "), 78, 12);
   AddLabel(this, "Label3", QStringLiteral("Version 1.0"), 80, 36);

@@ -184,14 +184,15 @@ void TForm1::CreateMemo() {
 void TForm1::FormCreate() {
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = false;
-  ProjectName = QStringLiteral("无工程名");
-  ProjectPath = QCoreApplication::applicationDirPath();
-  if (!ProjectPath.endsWith(QLatin1Char('/'))) ProjectPath += QLatin1Char('/');
-  UpdateCaption();
+  QString program_dir = QCoreApplication::applicationDirPath();
+  if (!program_dir.endsWith(QLatin1Char('/'))) program_dir += QLatin1Char('/');
+  SetCurrentFile(program_dir, QStringLiteral("无工程名"));
   Memo1_->setPlainText(QStringLiteral("当前无模型"));
 }
 
-void TForm1::UpdateCaption() {
+void TForm1::SetCurrentFile(const QString& path, const QString& name) {
+  ProjectPath = path;
+  ProjectName = name;
   QString caption = QStringLiteral("Tarnel-") + ProjectName;
   // Qt reads a single "[*]" in a caption as the "modified" placeholder and
   // drops it; doubled, it is shown as written.

@@ -121,7 +121,9 @@ class TForm1 : public QMainWindow {
   void RunWizard();
   void ShowReport();
   void EnableSaving();
-  void UpdateCaption();
+  // The one place that names the project: ProjectPath, ProjectName and the
+  // caption "Tarnel-" + name. (The writer alone may extend ProjectPath.)
+  void SetCurrentFile(const QString& path, const QString& name);
 
   AppState& app_;
   Dialogs& dialogs_;

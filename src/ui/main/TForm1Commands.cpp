@@ -42,8 +42,7 @@ void TForm1::newItemClick() {
   if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
   RunWizard();
   if (app_.Flags.WizardAccepted) {
-    ProjectName = QStringLiteral("无工程名");
-    UpdateCaption();
+    SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
     app_.Flags.Untitled = true;
   }
 }
@@ -92,14 +91,18 @@ bool TForm1::AskSaveChanges() {
 }
 
 TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
+  const QString previous_path = ProjectPath;
+  const QString previous_name = ProjectName;
   if (app_.Flags.Untitled || AsNew) {
     const std::optional<QString> chosen = ChooseSaveFile();
     if (!chosen) return SaveResult::kCancelled;
-    ProjectPath = *chosen;
-    ProjectName = FileNamePart(ProjectPath);
-    UpdateCaption();
+    SetCurrentFile(*chosen, FileNamePart(*chosen));
   }
   if (!WriteProject()) {
+    // Nothing was written: the project keeps the name, path and caption it
+    // had, so neither the caption nor the next file dialog names a file that
+    // does not exist.
+    SetCurrentFile(previous_path, previous_name);
     dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
     return SaveResult::kFailed;
   }
@@ -165,9 +168,7 @@ bool TForm1::ReadProject(const QString& path) {
     RebuildRecentMenu();
     return false;
   }
-  ProjectPath = path;
-  ProjectName = FileNamePart(ProjectPath);
-  UpdateCaption();
+  SetCurrentFile(path, FileNamePart(path));
   SolverHoldsBasis_ = false;
   ShowReport();
   app_.Flags.ModelChanged = false;

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include "ui/platform/DrawnPicture.h"
+
 namespace tarnel {
 namespace {
 
@@ -26,12 +28,7 @@ QPainterPath CrossPath() {
   return first.united(second);
 }
 
-}  // namespace
-
-QPixmap CancelGlyph(bool enabled) {
-  QPixmap pixmap(kCancelGlyphSize, kCancelGlyphSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+void DrawCancelGlyph(QPainter& painter, bool enabled) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QPainterPath cross = CrossPath();
   if (enabled) {
@@ -42,13 +39,22 @@ QPixmap CancelGlyph(bool enabled) {
     painter.setBrush(Qt::NoBrush);
   }
   painter.drawPath(cross);
-  return pixmap;
+}
+
+}  // namespace
+
+QPixmap CancelGlyph(bool enabled, qreal ratio) {
+  return DrawnPixmap(QSize(kCancelGlyphSize, kCancelGlyphSize), ratio,
+                     [enabled](QPainter& p) { DrawCancelGlyph(p, enabled); });
 }
 
 QIcon CancelGlyphIcon() {
   QIcon icon;
-  icon.addPixmap(CancelGlyph(true), QIcon::Normal);
-  icon.addPixmap(CancelGlyph(false), QIcon::Disabled);
+  const QSize size(kCancelGlyphSize, kCancelGlyphSize);
+  AddDrawnPixmaps(
+      icon, size, [](QPainter& p) { DrawCancelGlyph(p, true); }, QIcon::Normal);
+  AddDrawnPixmaps(
+      icon, size, [](QPainter& p) { DrawCancelGlyph(p, false); }, QIcon::Disabled);
   return icon;
 }
 

@@ -107,8 +107,8 @@ void TForm2::LoadFromModel() {
   const NumberFormat& format = app_.Format;
   SG->BeginUpdate();
   for (int32_t r = 1; r <= m; ++r) {
-    SG->SetCellUtf8(n + 2, r, NumberToText(store.RhsVec[r - 1], format));
-    SG->SetCellUtf8(n + 1, r, store.ConsType[r - 1]);
+    SG->SetCellUtf8(RhsColumn(n), r, NumberToText(store.RhsVec[r - 1], format));
+    SG->SetCellUtf8(RelationColumn(n), r, store.ConsType[r - 1]);
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
@@ -133,7 +133,7 @@ void TForm2::SetMemoLines(const QStringList& lines) {
 }
 
 void TForm2::ShowPage1() {
-  Page = 1;
+  Page = kSizePage;
   SetMemoLines(HintPage1);
   if (app_.Flags.HaveModel) {
     Edit1->setText(Text(IntegerText(WizVarCount)));
@@ -152,7 +152,7 @@ void TForm2::ShowPage1() {
 }
 
 void TForm2::ShowPage2() {
-  Page = 2;
+  Page = kCostPage;
   SetMemoLines(HintPage2);
   GB1->hide();
   GB2->move(22, 100);
@@ -167,15 +167,15 @@ void TForm2::ShowPage2() {
 }
 
 void TForm2::ShowPage3() {
-  Page = 3;
+  Page = kConstraintPage;
   const int32_t n = WizVarCount;
   const int32_t m = WizConsCount;
   SG->SetCounts(n + 3, m + 1);
   SG->BeginUpdate();
   for (int32_t k = 1; k <= n; ++k) SG->SetCell(k, 0, Indexed("x", k));
   for (int32_t r = 1; r <= m; ++r) SG->SetCell(0, r, Indexed("约束", r));
-  SG->SetCell(n + 1, 0, QStringLiteral("约束类型"));
-  SG->SetCell(n + 2, 0, QStringLiteral("价值向量"));
+  SG->SetCell(RelationColumn(n), 0, QStringLiteral("约束类型"));
+  SG->SetCell(RhsColumn(n), 0, QStringLiteral("价值向量"));
   SG->EndUpdate();
   SetMemoLines(HintPage3);
   GB1->hide();
@@ -190,15 +190,15 @@ void TForm2::ShowPage3() {
 }
 
 void TForm2::PreClick() {
-  if (Page == 2) {
+  if (Page == kCostPage) {
     ShowPage1();
-  } else if (Page == 3) {
+  } else if (Page == kConstraintPage) {
     ShowPage2();
   }
 }
 
 void TForm2::NextClick() {
-  if (Page == 1) {
+  if (Page == kSizePage) {
     if (!CheckPage1()) return;
     // Lists shorter than n (n lowered, then set back to the stored count)
     // would leave rows without entries: refill them as for a changed count.
@@ -208,7 +208,7 @@ void TForm2::NextClick() {
       DefaultSigns();
     }
     ShowPage2();
-  } else if (Page == 2) {
+  } else if (Page == kCostPage) {
     if (!CheckPage2()) return;
     ShowPage3();
     if (ConsCountChanged || VarCountChanged) DefaultConstraints();

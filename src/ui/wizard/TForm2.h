@@ -43,6 +43,15 @@ class TForm2 : public QDialog {
   TForm2(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TForm2() override;
 
+  // The pages, by what they hold (the values of Page).
+  static constexpr int32_t kSizePage = 1;        // counts and direction
+  static constexpr int32_t kCostPage = 2;        // costs and sign conditions
+  static constexpr int32_t kConstraintPage = 3;  // the constraint grid
+
+  // Columns of the constraint grid after the n coefficient columns.
+  [[nodiscard]] static constexpr int32_t RelationColumn(int32_t n) { return n + 1; }
+  [[nodiscard]] static constexpr int32_t RhsColumn(int32_t n) { return n + 2; }
+
   [[nodiscard]] int CurrentPage() const { return Page; }
 
  protected:

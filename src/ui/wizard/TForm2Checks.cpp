@@ -41,11 +41,7 @@ void TForm2::Message(const char* text) { dialogs_.Prompt(this, QString::fromUtf8
 // must lie within the binary64 range, so that the comparison and the commit
 // after the checks can never overflow.
 std::optional<double> TForm2::ReadNumber(const std::string& text) const {
-  try {
-    return TextToDouble(text, app_.Format);
-  } catch (const ConversionError&) {
-    return std::nullopt;
-  }
+  return TryTextToDouble(text, app_.Format);
 }
 
 double TForm2::CheckedNumber(int32_t column, int32_t row) const {
@@ -55,25 +51,25 @@ double TForm2::CheckedNumber(int32_t column, int32_t row) const {
 }
 
 bool TForm2::CheckPage1() {
-  try {
-    WizVarCount = TextToInteger(Edit1->text().toStdString());
-  } catch (const ConversionError&) {
+  const std::optional<int32_t> var_count = TryTextToInteger(Edit1->text().toStdString());
+  if (!var_count) {
     Message(kNeedPositiveInteger);
     FocusEdit(Edit1);
     return false;
   }
+  WizVarCount = *var_count;
   if (WizVarCount < 1 || WizVarCount > kMaxCount) {
     Message(WizVarCount < 1 ? kNeedPositiveInteger : kTooManyVariables);
     FocusEdit(Edit1);
     return false;
   }
-  try {
-    WizConsCount = TextToInteger(Edit2->text().toStdString());
-  } catch (const ConversionError&) {
+  const std::optional<int32_t> cons_count = TryTextToInteger(Edit2->text().toStdString());
+  if (!cons_count) {
     Message(kNeedPositiveInteger);
     FocusEdit(Edit2);
     return false;
   }
+  WizConsCount = *cons_count;
   if (WizConsCount < 1 || WizConsCount > kMaxCount) {
     Message(WizConsCount < 1 ? kNeedPositiveInteger : kTooManyConstraints);
     FocusEdit(Edit2);
@@ -105,8 +101,8 @@ bool TForm2::CheckPage3() {
   checked_numbers_.clear();
   checked_numbers_.reserve(static_cast<size_t>(n + 1) * static_cast<size_t>(m));
   // Column by column: the coefficient columns, then the right-hand sides.
-  for (int32_t c = 1; c <= n + 2; ++c) {
-    if (c == n + 1) continue;
+  for (int32_t c = 1; c <= RhsColumn(n); ++c) {
+    if (c == RelationColumn(n)) continue;
     for (int32_t r = 1; r <= m; ++r) {
       const std::optional<double> number = ReadNumber(SG->CellUtf8(c, r));
       if (!number) {
@@ -119,9 +115,9 @@ bool TForm2::CheckPage3() {
     }
   }
   for (int32_t r = 1; r <= m; ++r) {
-    if (!IsRelation(SG->CellUtf8(n + 1, r))) {
+    if (!IsRelation(SG->CellUtf8(RelationColumn(n), r))) {
       Message(kNeedRelation);
-      SG->SelectCell(n + 1, r);
+      SG->SelectCell(RelationColumn(n), r);
       SG->FocusCurrentCell();
       return false;
     }
@@ -148,8 +144,8 @@ void TForm2::DefaultConstraints() {
   const int32_t m = WizConsCount;
   SG->BeginUpdate();
   for (int32_t r = 1; r <= m; ++r) {
-    SG->SetCellUtf8(n + 2, r, "1");
-    SG->SetCellUtf8(n + 1, r, kRelLessEqual);
+    SG->SetCellUtf8(RhsColumn(n), r, "1");
+    SG->SetCellUtf8(RelationColumn(n), r, kRelLessEqual);
   }
   for (int32_t j = 1; j <= n; ++j) {
     for (int32_t r = 1; r <= m; ++r) SG->SetCellUtf8(j, r, "0");

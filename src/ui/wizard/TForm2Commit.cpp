@@ -31,8 +31,8 @@ bool TForm2::ModelDiffers() const {
     if (VL2->Value(k).toStdString() != store.VarSign[k - 1]) return true;
   }
   for (int32_t r = 1; r <= m; ++r) {
-    if (CheckedNumber(n + 2, r) != store.RhsVec[r - 1]) return true;
-    if (SG->CellUtf8(n + 1, r) != store.ConsType[r - 1]) return true;
+    if (CheckedNumber(RhsColumn(n), r) != store.RhsVec[r - 1]) return true;
+    if (SG->CellUtf8(RelationColumn(n), r) != store.ConsType[r - 1]) return true;
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
@@ -60,8 +60,8 @@ void TForm2::CommitModel() {
     next.VarSign[k - 1] = VL2->Value(k).toStdString();
   }
   for (int32_t r = 1; r <= m; ++r) {
-    next.RhsVec[r - 1] = CheckedNumber(n + 2, r);
-    next.ConsType[r - 1] = SG->CellUtf8(n + 1, r);
+    next.RhsVec[r - 1] = CheckedNumber(RhsColumn(n), r);
+    next.ConsType[r - 1] = SG->CellUtf8(RelationColumn(n), r);
   }
   for (int32_t j = 1; j <= n; ++j) {
     std::vector<double>& column = next.CoefMatrix[j - 1];

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "LpFixture.h"
+#include "core/solver/BasisCheck.h"
 #include "core/solver/Solve.h"
 
 namespace tarnel {
@@ -23,6 +25,9 @@ struct OutcomeCase {
   int32_t Pivots;  // -1: not checked
 };
 
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.Name; }
+
 class SolveOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(SolveOutcomeTest, GivesOutcomeObjectiveAndSolution) {
@@ -37,6 +42,9 @@ TEST_P(SolveOutcomeTest, GivesOutcomeObjectiveAndSolution) {
   EXPECT_EQ(store.Solution, c.Solution);
   if (c.Pivots >= 0) {
     EXPECT_EQ(state.PivotCount, c.Pivots);
+  }
+  if (c.Message == SolveMessage::kNone) {
+    EXPECT_EQ(BasisProblem(state, state.StdModel.ColCount - state.ArtCount), "");
   }
 }
 
@@ -169,7 +177,7 @@ TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
   ModelStore store =
       MakeStore({0, {1, 1}, {}, {{-1, -2}, {3, 0}, {1, 1}}, {kGe, kEq, kLe}, {-4, -6, 0}});
   SolverState state;
-  Solve(store, state);
+  EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "=", "<="}));
   EXPECT_EQ(store.RhsVec, (std::vector<double>{4, 6, 0}));
   EXPECT_EQ(store.CoefMatrix[0], (std::vector<double>{1, -3, 1}));
@@ -178,7 +186,7 @@ TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
 
   const ModelStore after_first = store;
   std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
-  Solve(store, state);
+  EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(store.RhsVec, after_first.RhsVec);
   EXPECT_EQ(store.ConsType, after_first.ConsType);
   EXPECT_EQ(store.CoefMatrix, after_first.CoefMatrix);
@@ -221,10 +229,88 @@ TEST(SolveTest, CyclingModelTerminatesAtTheOptimum) {
   EXPECT_GT(state.PivotCount, 50) << "the model should have cycled before the counter stepped in";
 }
 
+// Regression: the leaving row under Bland's rule. Once 50 degenerate pivots
+// in a row have switched the rules, the row that leaves among equal smallest
+// ratios is the one whose basic column has the lowest index, not the lowest
+// row. Both textbook cycling models below reach Bland's rule with two rows
+// tied at ratio 0; taking the other row of the tie still ends at an optimum,
+// but after 52 pivots instead of 55 and, on the second model, with other
+// rounding in the last bits of the answer.
+TEST(SolveTest, BlandLeavingTieGoesToTheLowestBasicColumn) {
+  // max 10x1 - 57x2 - 9x3 - 24x4
+  //   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0;  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0;  x1 <= 1
+  ModelStore cycling = MakeStore({0,
+                                  {10, -57, -9, -24},
+                                  {},
+                                  {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
+                                  {kLe, kLe, kLe},
+                                  {0, 0, 1}});
+  SolverState state;
+  ASSERT_EQ(Solve(cycling, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 55);
+  EXPECT_EQ(cycling.Solution, (std::vector<double>{1, 0, 1, 0}));
+
+  // The same with a fifth column -10x5 of entries 0.5, 3, -0.5.
+  ModelStore wider =
+      MakeStore({0,
+                 {10, -57, -9, -24, -10},
+                 {},
+                 {{0.5, -5.5, -2.5, 9, 0.5}, {0.5, -1.5, -0.5, 1, 3}, {1, 0, 0, 0, -0.5}},
+                 {kLe, kLe, kLe},
+                 {0, 0, 1}});
+  ASSERT_EQ(Solve(wider, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 55);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 0x1.000000000000cp+0);
+  EXPECT_EQ(wider.Solution,
+            (std::vector<double>{0x1.0000000000005p+0, 0, 0x1.0000000000004p+0, 0, 0}));
+  EXPECT_EQ(BasisProblem(state, state.StdModel.ColCount), "");
+}
+
+// Regression: in phase 2 a free variable's copy column costs the negated
+// cost of its own column. max -x1 with x1 free, x2 >= 0, -x1 + x2 <= 3 and
+// x2 >= 1 (an artificial column, so two phases): phase 1 makes x2 = 1, and in
+// phase 2 only the copy column can improve the objective (it carries +1), so
+// it enters and x1 = -2. Costed 0.0, it would never enter and the answer
+// would be x1 = 0 with objective 0.
+TEST(SolveTest, FreeVariableCopyColumnCarriesTheNegatedCostInPhaseTwo) {
+  ModelStore store =
+      MakeStore({0, {-1, 0}, {"无约束", ">=0"}, {{-1, 1}, {0, 1}}, {kLe, kGe}, {3, 1}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_TRUE(state.NeedPhase1);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 2);
+  EXPECT_EQ(store.Solution, (std::vector<double>{-2, 1}));
+}
+
+// Regression: Bland's rule takes over after exactly 50 consecutive
+// degenerate pivots. This widened textbook cycling model (two more columns,
+// a fourth row) keeps pivoting degenerately until then; switching one pivot
+// earlier ends it after 51 pivots instead of 56.
+TEST(SolveTest, BlandsRuleStartsAtTheFiftiethDegeneratePivot) {
+  // max 10x1 - 57x2 - 9x3 - 24x4 + 10x5 - 5x6
+  ModelStore store = MakeStore({0,
+                                {10, -57, -9, -24, 10, -5},
+                                {},
+                                {{0.5, -5.5, -2.5, 9, 0.5, 1},
+                                 {0.5, -1.5, -0.5, 1, 1, 2},
+                                 {1, 0, 0, 0, 0.5, 0},
+                                 {-0.5, -0.5, 0.5, 2, -0.5, 0}},
+                                {kLe, kLe, kLe, kLe},
+                                {0, 0, 1, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 56);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0}));
+}
+
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
   ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
   SolverState state;
-  Solve(store, state);
+  EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(state.BasisCol[0], 0);
   EXPECT_EQ(store.Solution[0], 2);
 }

@@ -86,6 +86,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsThePreviousFileAndTheFlags) {
   EXPECT_TRUE(app_.Flags.ModelChanged);
   EXPECT_FALSE(app_.Flags.Untitled);
   EXPECT_EQ(form_->ProjectPath, kept);
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Tarnel-keep.lpd"));
 
   // The model still counts as unsaved: closing asks (and Cancel keeps it open).
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kCancel);
@@ -115,6 +116,11 @@ TEST_F(MainWindowTest, SaveAsToWhatCannotBeAFileFails) {
       {PathIn(QStringLiteral("folder")), true},
       {PathIn(QStringLiteral("pipe.lpd")), false},
   };
+  // A failed Save As names no file: the untitled project keeps its name, its
+  // path (so the next dialog opens where the last one did) and its caption.
+  const QString name_before = form_->ProjectName;
+  const QString path_before = form_->ProjectPath;
+  const QString caption_before = form_->windowTitle();
   for (const Target& t : targets) {
     SCOPED_TRACE(t.chosen.toStdString());
     dialogs_.Calls.clear();
@@ -125,7 +131,18 @@ TEST_F(MainWindowTest, SaveAsToWhatCannotBeAFileFails) {
     EXPECT_TRUE(app_.Flags.ModelChanged);
     EXPECT_TRUE(app_.Flags.Untitled);
     EXPECT_TRUE(dialogs_.AllAnswersUsed());
+    EXPECT_EQ(form_->ProjectName, name_before);
+    EXPECT_EQ(form_->ProjectPath, path_before);
+    EXPECT_EQ(form_->windowTitle(), caption_before);
   }
+  // The next dialog starts from the name and folder of before.
+  dialogs_.Calls.clear();
+  dialogs_.SaveAnswers.push_back(std::nullopt);
+  Trigger("N5");
+  const auto asked = dialogs_.CallsOf(DialogKind::kSave);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].InitialDir, path_before);
+  EXPECT_EQ(asked[0].FileName, name_before);
   struct stat info {};
   ASSERT_EQ(stat(QFile::encodeName(PathIn(QStringLiteral("pipe.lpd"))).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));

@@ -171,6 +171,21 @@ TEST(CancelGlyphTest, RedCrossAndGreyOutline) {
   EXPECT_GT(outline, 20);
 }
 
+// At 192 DPI the cross is drawn on 36 x 36 device pixels, not stretched from
+// 18 x 18, and the button's icon hands out that drawing.
+TEST(CancelGlyphTest, DrawnForTheScreensPixelRatio) {
+  const QPixmap sharp = CancelGlyph(true, 2.0);
+  EXPECT_EQ(sharp.size(), QSize(36, 36));
+  EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+  const QImage image = sharp.toImage();
+  EXPECT_GT(image.pixelColor(18, 18).red(), 180);
+  EXPECT_EQ(image.pixelColor(0, 18).alpha(), 0);
+  const QIcon icon = CancelGlyphIcon();
+  EXPECT_EQ(icon.pixmap(QSize(18, 18), 2.0).size(), QSize(36, 36));
+  EXPECT_EQ(icon.pixmap(QSize(18, 18), 2.0, QIcon::Disabled).toImage(),
+            CancelGlyph(false, 2.0).toImage());
+}
+
 // The wizard's limits: 1000 variables and 1000 constraints on the defaults.
 TEST_F(WizardTest, ThousandByThousandModelOnTheDefaults) {
   Open();

@@ -1,12 +1,50 @@
 #include "ui/platform/controls/CellEditDelegate.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "ui/platform/controls/CellEditView.h"
 
 namespace tarnel {
+namespace {
+
+// The first click into a freshly opened editor (the current cell clicked
+// again) keeps the whole text selected, as a cell entered any other way
+// has it, so that typing replaces the text instead of appending to it.
+// Once the user has typed or clicked there, clicks place the caret.
+class EnteringClickFilter : public QObject {
+ public:
+  explicit EnteringClickFilter(QLineEdit* edit) : QObject(edit), edit_(edit) {
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object != edit_ || !fresh_) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        fresh_ = false;
+        edit_->setFocus(Qt::MouseFocusReason);
+        edit_->selectAll();
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::InputMethod:
+      case QEvent::MouseButtonDblClick:
+        fresh_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool fresh_ = true;
+};
+
+}  // namespace
 
 CellEditDelegate::CellEditDelegate(CellEditView* view) : QStyledItemDelegate(view), view_(view) {}
 
@@ -24,11 +62,13 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     connect(combo->lineEdit(), &QLineEdit::textEdited, self,
             [self, combo] { self->OnUserEdit(combo); });
     connect(combo, &QComboBox::activated, self, [self, combo] { self->OnUserEdit(combo); });
+    new EnteringClickFilter(combo->lineEdit());
     return combo;
   }
   auto* edit = new QLineEdit(parent);
   edit->setFrame(false);
   connect(edit, &QLineEdit::textEdited, self, [self, edit] { self->OnUserEdit(edit); });
+  new EnteringClickFilter(edit);
   return edit;
 }
 

@@ -12,6 +12,9 @@ StringGrid::StringGrid(QWidget* parent) : CellEditView(parent), model_(new Strin
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  // A long number is cut at the cell's edge, not shortened with an ellipsis
+  // that hides its last digits; its tooltip holds the whole text.
+  setTextElideMode(Qt::ElideNone);
 
   // Fixed sizes throughout: nothing is measured per cell, so a thousand rows
   // and columns lay out as fast as five.

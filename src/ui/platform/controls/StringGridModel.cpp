@@ -63,6 +63,11 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     return Cell(index.column() + 1, index.row() + 1);
   }
+  // A cell shows its text clipped at its edge; the tooltip shows all of it.
+  if (role == Qt::ToolTipRole) {
+    const QString text = Cell(index.column() + 1, index.row() + 1);
+    if (!text.isEmpty()) return text;
+  }
   return {};
 }
 

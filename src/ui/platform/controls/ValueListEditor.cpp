@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <algorithm>
 
 #include "ui/platform/controls/CellEditDelegate.h"
 #include "ui/platform/controls/ValueListModel.h"
@@ -17,6 +18,10 @@ ValueListEditor::ValueListEditor(QWidget* parent)
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // The value column is refitted to the width the key column and the
+  // vertical scroll bar leave (FitValueColumn), so the list never scrolls
+  // sideways and keys are never cut.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setFixedHeight(kDefaultRowHeight);
 
@@ -29,8 +34,23 @@ ValueListEditor::ValueListEditor(QWidget* parent)
 }
 
 void ValueListEditor::SetColWidths(int keyWidth, int valueWidth) {
+  value_width_ = valueWidth;
   horizontalHeader()->resizeSection(0, keyWidth);
-  horizontalHeader()->resizeSection(1, valueWidth);
+  FitValueColumn();
+}
+
+// The value column keeps its design width while it fits and narrows to the
+// width left beside the key column when it does not (a vertical scroll bar).
+void ValueListEditor::FitValueColumn() {
+  const int left = viewport()->width() - horizontalHeader()->sectionSize(0);
+  const int width = std::max(1, std::min(value_width_, left));
+  if (horizontalHeader()->sectionSize(1) != width) horizontalHeader()->resizeSection(1, width);
+}
+
+bool ValueListEditor::viewportEvent(QEvent* event) {
+  // The viewport narrows when the vertical scroll bar appears.
+  if (event->type() == QEvent::Resize) FitValueColumn();
+  return CellEditView::viewportEvent(event);
 }
 
 int ValueListEditor::RowCount() const { return model_->LineCount(); }

@@ -34,6 +34,8 @@ class ValueListEditor : public CellEditView {
   // to another cell or moving the focus out of the control.
   std::function<void(int row, const QString& key, const QString& value)> Validate;
 
+  // The design widths. The value column narrows to the width the key column
+  // and a vertical scroll bar leave, so the list never scrolls sideways.
   void SetColWidths(int keyWidth, int valueWidth);
 
   // Number of lines (data rows).
@@ -62,13 +64,17 @@ class ValueListEditor : public CellEditView {
   // A pasted or cleared value counts as changed by the user: each such row
   // is validated at once.
   void CellsWritten(const QModelIndexList& cells) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
+  void FitValueColumn();
   void MarkEdited();
   void ValidateIfLeft();
 
   ValueListModel* model_;
-  int edited_line_ = -1;  // the line whose value the user changed, until validated
+  int edited_line_ = -1;
+  int value_width_ = 94;  // design width of the value column  // the line whose value the user
+                          // changed, until validated
 };
 
 }  // namespace tarnel

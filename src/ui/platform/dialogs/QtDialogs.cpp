@@ -1,8 +1,10 @@
 #include "ui/platform/dialogs/QtDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMarginsF>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
+#include <QTreeView>
 
 namespace tarnel {
 namespace {
@@ -42,8 +45,28 @@ class ScreenCentredBox : public QMessageBox {
 // something tag-like must not be rendered as markup.
 void Show(QMessageBox& box) {
   box.setTextFormat(Qt::PlainText);
+  box.setText(MessageBoxText(box.text()));
   box.exec();
 }
+
+// The type column of the file dialogs: model files get a description of
+// their own (the MIME database knows ".lpd" only as "unknown"), and folders
+// and drives a Chinese one where Qt's catalogue has none.
+class ModelFileIconProvider : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isFile() && info.suffix().compare(QLatin1String("lpd"), Qt::CaseInsensitive) == 0) {
+      return QStringLiteral("LP 模型文件");
+    }
+    if (info.isRoot()) return QStringLiteral("驱动器");
+    if (info.isDir()) return QStringLiteral("文件夹");
+    return QFileIconProvider::type(info);
+  }
+};
+
+// Wide enough for the name, size, type and date columns of a dialog.
+constexpr int kFileDialogWidth = 720;
+constexpr int kFileDialogHeight = 440;
 
 // The dialogs receive the project's path unchanged: a directory at start,
 // the full path of the current model file later. A file path opens the
@@ -56,8 +79,20 @@ QString DialogDirectory(const QString& initialDir) {
 
 // Our own widget-based file dialogs, so their texts come from Qt's Chinese
 // translation rather than from whatever desktop the program runs on.
-void PrepareFileDialog(QFileDialog& dialog, const QString& initialDir, const QString& fileName) {
+void PrepareFileDialog(QFileDialog& dialog, const QString& initialDir, const QString& fileName,
+                       QAbstractFileIconProvider& icons) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setIconProvider(&icons);
+  dialog.resize(kFileDialogWidth, kFileDialogHeight);
+  // Room for whole sizes, types and dates in the detail view.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setMinimumSectionSize(60);
+    header->resizeSection(0, 230);
+    header->resizeSection(1, 90);
+    header->resizeSection(2, 100);
+    header->resizeSection(3, 150);
+  }
   dialog.setNameFilter(kModelFileFilter);
   dialog.setDirectory(DialogDirectory(initialDir));
   if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -71,6 +106,12 @@ std::optional<QString> ChosenFile(QFileDialog& dialog) {
 }
 
 }  // namespace
+
+QString MessageBoxText(const QString& text) {
+  QString drawn = text;
+  drawn.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  return drawn;
+}
 
 void QtDialogs::Prompt(QWidget* owner, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), text, QMessageBox::Ok, owner);
@@ -98,21 +139,23 @@ SaveAnswer QtDialogs::AskYesNoCancel(QWidget* owner, const QString& text) {
 
 std::optional<QString> QtDialogs::GetOpenFileName(QWidget* owner, const QString& initialDir,
                                                   const QString& fileName) {
+  ModelFileIconProvider icons;  // outlives the dialog
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  PrepareFileDialog(dialog, initialDir, fileName);
+  PrepareFileDialog(dialog, initialDir, fileName, icons);
   return ChosenFile(dialog);
 }
 
 std::optional<QString> QtDialogs::GetSaveFileName(QWidget* owner, const QString& initialDir,
                                                   const QString& fileName) {
+  ModelFileIconProvider icons;  // outlives the dialog
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // No default suffix: the model file writer appends ".lpd" itself, and the
   // window asks separately about replacing a file of the extended name.
-  PrepareFileDialog(dialog, initialDir, fileName);
+  PrepareFileDialog(dialog, initialDir, fileName, icons);
   return ChosenFile(dialog);
 }
 

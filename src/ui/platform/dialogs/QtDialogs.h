@@ -7,6 +7,11 @@
 
 namespace tarnel {
 
+// The text as the message boxes draw it: a line feed followed by a carriage
+// return (the line end the program's messages carry) is one line break, not
+// two. The message itself keeps both characters.
+[[nodiscard]] QString MessageBoxText(const QString& text);
+
 class QtDialogs : public Dialogs {
  public:
   void Prompt(QWidget* owner, const QString& text) override;
