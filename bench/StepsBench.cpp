@@ -75,7 +75,8 @@ double SolveSeconds(const ModelStore& model, int repeats, int how) {
     SolveObserver* observer = how == 0   ? nullptr
                               : how == 1 ? static_cast<SolveObserver*>(&ignoring)
                                          : &recorder;
-    Solve(store, state, nullptr, SolveEngine::kFast, observer);
+    // Only the time counts here; the outcome is the same with every observer.
+    static_cast<void>(Solve(store, state, nullptr, SolveEngine::kFast, observer));
   }
   return SecondsSince(start) / repeats;
 }

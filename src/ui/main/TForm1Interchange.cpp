@@ -55,8 +55,7 @@ void TForm1::ImportClick() {
   }
   app_.Store = std::move(imported.Store);
   SetOutcome(app_.Solver, UnsolvedOutcome(app_.Store));
-  ProjectName = QStringLiteral("无工程名");
-  UpdateCaption();
+  SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
   ShowReport();
   app_.Flags.HaveModel = true;
   app_.Flags.ModelChanged = true;

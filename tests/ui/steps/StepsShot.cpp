@@ -54,7 +54,7 @@ ModelStore Thirds() {
 void Shoot(const ModelStore& model, const QString& dir, const QString& name, int step) {
   AppState app;
   app.Store = model;
-  Solve(app.Store, app.Solver);  // as a Compute leaves it
+  static_cast<void>(Solve(app.Store, app.Solver));  // as a Compute leaves it
   app.Flags.HaveModel = true;
   QtDialogs dialogs;
   StepsWindow window(app, dialogs);

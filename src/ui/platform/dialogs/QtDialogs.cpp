@@ -161,10 +161,11 @@ std::optional<QString> QtDialogs::GetSaveFileName(QWidget* owner, const QString&
 
 std::optional<QString> QtDialogs::GetCsvSaveFileName(QWidget* owner, const QString& initialDir,
                                                      const QString& fileName) {
+  ModelFileIconProvider icons;  // outlives the dialog
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  PrepareFileDialog(dialog, initialDir, fileName);
+  PrepareFileDialog(dialog, initialDir, fileName, icons);
   dialog.setNameFilter(QStringLiteral("CSV 文件 (*.csv)"));
   // The dialog adds the suffix before it asks about replacing, so the
   // question is about the file that will be written.
