@@ -12,8 +12,7 @@
 
 namespace tarnel::bench {
 
-inline ModelStore MakeFamilyModel(const std::string& family, int32_t n, int32_t m,
-                                  uint64_t seed) {
+inline ModelStore MakeFamilyModel(const std::string& family, int32_t n, int32_t m, uint64_t seed) {
   std::mt19937_64 rng(seed);
   auto uniform = [&rng](int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(rng);

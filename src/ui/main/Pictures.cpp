@@ -132,9 +132,7 @@ QIcon ToolPictureIcon(ToolPicture picture) {
 }
 
 QPixmap ProgramIconPixmap(int size, qreal ratio) {
-  return DrawnPixmap(QSize(size, size), ratio, [size](QPainter& p) {
-    PaintProgramIcon(p, size);
-  });
+  return DrawnPixmap(QSize(size, size), ratio, [size](QPainter& p) { PaintProgramIcon(p, size); });
 }
 
 void PaintProgramIcon(QPainter& p, int size) {

@@ -112,9 +112,9 @@ void TForm1::PrintClick() {
 }
 
 void TForm1::ExportPdfClick() {
-  const std::optional<QString> path =
-      dialogs_.GetReportExportFileName(this, QStringLiteral("导出为PDF"),
-                                 QStringLiteral("PDF 文件 (*.pdf)"), ExportName("pdf"), "pdf");
+  const std::optional<QString> path = dialogs_.GetReportExportFileName(
+      this, QStringLiteral("导出为PDF"), QStringLiteral("PDF 文件 (*.pdf)"), ExportName("pdf"),
+      "pdf");
   if (!path) return;
   if (!WriteReportPdf(*path, ReportLines(), ReportPrintFont(ReportFont()), windowTitle())) {
     dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
@@ -122,9 +122,9 @@ void TForm1::ExportPdfClick() {
 }
 
 void TForm1::ExportTextClick() {
-  const std::optional<QString> path =
-      dialogs_.GetReportExportFileName(this, QStringLiteral("导出为文本"),
-                                 QStringLiteral("文本文件 (*.txt)"), ExportName("txt"), "txt");
+  const std::optional<QString> path = dialogs_.GetReportExportFileName(
+      this, QStringLiteral("导出为文本"), QStringLiteral("文本文件 (*.txt)"), ExportName("txt"),
+      "txt");
   if (!path) return;
   if (!WriteReportText(*path, ReportLines())) {
     dialogs_.Prompt(this, QStringLiteral("文件保存失败"));

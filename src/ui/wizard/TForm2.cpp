@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QPushButton>
-#include <QShowEvent>
 
 #include "core/text/NumberText.h"
 #include "ui/platform/controls/StringGrid.h"

@@ -1,4 +1,5 @@
 // Compute: change detection, the commit into the model store, the solve.
+#include <QComboBox>
 #include <algorithm>
 #include <utility>
 
@@ -9,8 +10,6 @@
 #include "ui/platform/controls/ValueListEditor.h"
 #include "ui/wizard/SolveRunner.h"
 #include "ui/wizard/TForm2.h"
-
-#include <QComboBox>
 
 namespace tarnel {
 

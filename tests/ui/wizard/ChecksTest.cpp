@@ -107,8 +107,9 @@ TEST_F(PageThreeTest, NumbersAreCheckedBeforeRelations) {
 }
 
 TEST_F(PageThreeTest, OnlyTheThreeExactRelationsAreAccepted) {
-  const QStringList refused = {QStringLiteral(" <="), QStringLiteral("=<"), QStringLiteral("≤"),
-                               QString(),           QStringLiteral("<= "), QStringLiteral("==")};
+  const QStringList refused = {QStringLiteral(" <="), QStringLiteral("=<"),
+                               QStringLiteral("≤"),   QString(),
+                               QStringLiteral("<= "), QStringLiteral("==")};
   for (const QString& typed : refused) {
     dialogs_.Calls.clear();
     TypeCell(4, 2, typed);

@@ -77,10 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](WizardTest& t) { T(t).TypeCell(2, 2, "4.000000000000001"); }, true},
         ChangeCase{"DirectionChanged", [](WizardTest& t) { T(t).CB1()->setCurrentIndex(1); },
                    Nothing, Nothing, true},
-        ChangeCase{"DirectionChangedAndBack",
-                   [](WizardTest& t) { T(t).CB1()->setCurrentIndex(0); }, Nothing, Nothing, false},
-        ChangeCase{"ConstraintCountChanged", [](WizardTest& t) { T(t).TypeEdit(T(t).Edit2(), "1"); },
-                   Nothing, Nothing, true}),
+        ChangeCase{"DirectionChangedAndBack", [](WizardTest& t) { T(t).CB1()->setCurrentIndex(0); },
+                   Nothing, Nothing, false},
+        ChangeCase{"ConstraintCountChanged",
+                   [](WizardTest& t) { T(t).TypeEdit(T(t).Edit2(), "1"); }, Nothing, Nothing,
+                   true}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(WizardTest, ComputeCommitsEveryEntry) {
@@ -126,9 +127,9 @@ struct OutcomeCase {
   std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
   uint8_t State;
   std::optional<double> Objective;  // checked for the outcomes that have one
-  std::vector<double> Solution;  // empty: not checked (one of many optima)
-  const char* SimpleMessage;     // nullptr: none
-  const char* Prompt;            // nullptr: none
+  std::vector<double> Solution;     // empty: not checked (one of many optima)
+  const char* SimpleMessage;        // nullptr: none
+  const char* Prompt;               // nullptr: none
 };
 
 class OutcomeTest : public WizardTest, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -144,7 +145,8 @@ TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
   for (int k = 1; k <= n; ++k) TypeCost(k, QString::fromUtf8(c.Costs[k - 1]));
   Press("Next");
   for (int r = 1; r <= m; ++r) {
-    for (int col = 1; col <= n + 2; ++col) TypeCell(col, r, QString::fromUtf8(c.Rows[r - 1][col - 1]));
+    for (int col = 1; col <= n + 2; ++col)
+      TypeCell(col, r, QString::fromUtf8(c.Rows[r - 1][col - 1]));
   }
   Press("Count");
   EXPECT_FALSE(Wizard().isVisible());
@@ -169,25 +171,60 @@ TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
     EXPECT_EQ(simple[0].Owner, &Wizard());
   }
   const QStringList prompts = Prompts();
-  EXPECT_EQ(prompts, c.Prompt == nullptr ? QStringList() : QStringList{QString::fromUtf8(c.Prompt)});
+  EXPECT_EQ(prompts,
+            c.Prompt == nullptr ? QStringList() : QStringList{QString::fromUtf8(c.Prompt)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Models, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"UniqueOptimum", 0, {"3", "5"},
+        OutcomeCase{"UniqueOptimum",
+                    0,
+                    {"3", "5"},
                     {{"1", "0", "<=", "4"}, {"0", "2", "<=", "12"}, {"3", "2", "<=", "18"}},
-                    kUniqueOptimum, 36, {2, 6}, nullptr, nullptr},
-        OutcomeCase{"ManyOptima", 0, {"1", "1"}, {{"1", "1", "<=", "1"}, {"1", "0", "<=", "1"}},
-                    kManyOptima, 1, {}, nullptr, nullptr},
-        OutcomeCase{"Unbounded", 0, {"1", "1"}, {{"1", "-1", "<=", "1"}}, kUnbounded, {}, {},
-                    nullptr, nullptr},
-        OutcomeCase{"Infeasible", 0, {"1", "1"}, {{"1", "1", "<=", "1"}, {"1", "1", ">=", "2"}},
-                    kInfeasible, {}, {}, nullptr, nullptr},
+                    kUniqueOptimum,
+                    36,
+                    {2, 6},
+                    nullptr,
+                    nullptr},
+        OutcomeCase{"ManyOptima",
+                    0,
+                    {"1", "1"},
+                    {{"1", "1", "<=", "1"}, {"1", "0", "<=", "1"}},
+                    kManyOptima,
+                    1,
+                    {},
+                    nullptr,
+                    nullptr},
+        OutcomeCase{"Unbounded",
+                    0,
+                    {"1", "1"},
+                    {{"1", "-1", "<=", "1"}},
+                    kUnbounded,
+                    {},
+                    {},
+                    nullptr,
+                    nullptr},
+        OutcomeCase{"Infeasible",
+                    0,
+                    {"1", "1"},
+                    {{"1", "1", "<=", "1"}, {"1", "1", ">=", "2"}},
+                    kInfeasible,
+                    {},
+                    {},
+                    nullptr,
+                    nullptr},
         // No more columns than rows (x1 = 1 needs no added column): the solve
         // stops early with its own message, and the wizard closes as accepted.
-        OutcomeCase{"NotSolved", 1, {"1"}, {{"1", "=", "1"}}, kNotSolved, 0, {0},
-                    "可行域可能只含一个点", nullptr}),
+        OutcomeCase{"NotSolved",
+                    1,
+                    {"1"},
+                    {{"1", "=", "1"}},
+                    kNotSolved,
+                    0,
+                    {0},
+                    "可行域可能只含一个点",
+                    nullptr}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.Name); });
 
 // Every way out other than Compute leaves the store and the flags alone.

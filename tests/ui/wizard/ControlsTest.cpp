@@ -26,7 +26,8 @@ TEST(StringGridTest, KeepsTextsByCellWhateverTheCounts) {
 
   grid.SetCounts(3, 3);
   EXPECT_EQ(grid.model()->columnCount(), 2);
-  EXPECT_EQ(grid.Cell(7, 9), QStringLiteral("written early")) << "lowering the counts drops nothing";
+  EXPECT_EQ(grid.Cell(7, 9), QStringLiteral("written early"))
+      << "lowering the counts drops nothing";
   grid.SetCounts(8, 10);
   EXPECT_EQ(grid.model()->index(8, 6).data().toString(), QStringLiteral("written early"));
 }
@@ -133,7 +134,8 @@ class ListWindow {
     list_->Validate = [this](int row, const QString& key, const QString& value) {
       validated_ << QStringLiteral("%1 %2=%3").arg(row).arg(key, value);
     };
-    for (int k = 1; k <= 3; ++k) list_->AppendRow(QStringLiteral("x%1").arg(k), QStringLiteral(">=0"));
+    for (int k = 1; k <= 3; ++k)
+      list_->AppendRow(QStringLiteral("x%1").arg(k), QStringLiteral(">=0"));
     window_.resize(200, 300);
     window_.show();
   }

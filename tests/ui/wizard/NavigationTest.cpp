@@ -62,8 +62,8 @@ TEST_F(WizardTest, BackAndForthWithoutCountChangeKeepsEntries) {
   Press("Next");
   Press("Next");
   EXPECT_EQ(VL1()->Value(1), QStringLiteral("7"));
-  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|1|9|<=|10",
-                                         "约束2|3|4|=|20"}));
+  EXPECT_EQ(GridRows(SG()),
+            (QStringList{"|x1|x2|约束类型|价值向量", "约束1|1|9|<=|10", "约束2|3|4|=|20"}));
 }
 
 TEST_F(WizardTest, NewModelIsRefilledOnEveryPassOverPageOne) {
@@ -104,8 +104,8 @@ TEST_F(WizardTest, ChangedVariableCountRefillsListsAndGrid) {
   EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1", "C3=1"}));
   EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0", "x3=>=0"}));
   Press("Next");
-  EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|x3|约束类型|价值向量", "约束1|0|0|0|<=|1",
-                                         "约束2|0|0|0|<=|1"}));
+  EXPECT_EQ(GridRows(SG()),
+            (QStringList{"|x1|x2|x3|约束类型|价值向量", "约束1|0|0|0|<=|1", "约束2|0|0|0|<=|1"}));
 }
 
 // n lowered, the lists refilled for it, then n set back to the stored count:

@@ -98,8 +98,12 @@ TEST_F(WizardTest, NewModelOpensOnDefaultsOfPageOne) {
 }
 
 TEST_F(WizardTest, ExistingModelShowsItsCountsAndDirection) {
-  PutModel(app_, {1, {3, 0.1, -2}, {">=0", "无约束", ">=0"}, {{1, 2, 3}, {4, 5, 6}},
-                  {"<=", ">="}, {10, 1e20}});
+  PutModel(app_, {1,
+                  {3, 0.1, -2},
+                  {">=0", "无约束", ">=0"},
+                  {{1, 2, 3}, {4, 5, 6}},
+                  {"<=", ">="},
+                  {10, 1e20}});
   Open();
   EXPECT_EQ(Edit1()->text(), QStringLiteral("3"));
   EXPECT_EQ(Edit2()->text(), QStringLiteral("2"));

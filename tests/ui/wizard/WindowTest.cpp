@@ -44,11 +44,11 @@ TEST_F(WizardTest, WindowIsCentredOverTheMainWindow) {
 TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
   Open();
   const Placement placements[] = {
-      {"Memo", nullptr, {8, 6, 439, 85}},         {"Edit1", "GB1", {164, 52, 121, 20}},
-      {"Edit2", "GB1", {164, 97, 121, 20}},       {"CB1", "GB1", {164, 143, 121, 20}},
-      {"VL1", "GB2", {10, 18, 171, 223}},         {"Cancel", nullptr, {32, 368, 65, 23}},
-      {"Pre", nullptr, {190, 368, 65, 23}},       {"Next", nullptr, {270, 368, 65, 23}},
-      {"Count", nullptr, {357, 368, 65, 23}},     {"VL2", "GB4", {10, 18, 171, 223}},
+      {"Memo", nullptr, {8, 6, 439, 85}},     {"Edit1", "GB1", {164, 52, 121, 20}},
+      {"Edit2", "GB1", {164, 97, 121, 20}},   {"CB1", "GB1", {164, 143, 121, 20}},
+      {"VL1", "GB2", {10, 18, 171, 223}},     {"Cancel", nullptr, {32, 368, 65, 23}},
+      {"Pre", nullptr, {190, 368, 65, 23}},   {"Next", nullptr, {270, 368, 65, 23}},
+      {"Count", nullptr, {357, 368, 65, 23}}, {"VL2", "GB4", {10, 18, 171, 223}},
       {"SG", "GB5", {9, 16, 415, 219}},
   };
   for (const Placement& p : placements) {
@@ -56,8 +56,9 @@ TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry(), p.Rect) << p.Name;
     const QString parent = p.Parent ? QString::fromLatin1(p.Parent) : QString();
-    EXPECT_EQ(widget->parentWidget() == &Wizard() ? QString() : widget->parentWidget()->objectName(),
-              parent)
+    EXPECT_EQ(
+        widget->parentWidget() == &Wizard() ? QString() : widget->parentWidget()->objectName(),
+        parent)
         << p.Name;
   }
   const std::pair<const char*, const char*> labels[] = {
@@ -68,8 +69,10 @@ TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
   EXPECT_EQ(Find<QLabel>("Label1")->pos(), QPoint(72, 56));
   EXPECT_EQ(Find<QLabel>("Label2")->pos(), QPoint(72, 102));
   EXPECT_EQ(Find<QLabel>("Label3")->pos(), QPoint(72, 148));
-  const std::pair<const char*, const char*> groups[] = {
-      {"GB1", "优化规模及类型"}, {"GB2", "价值向量C"}, {"GB4", "决策变量约束"}, {"GB5", "约束条件"}};
+  const std::pair<const char*, const char*> groups[] = {{"GB1", "优化规模及类型"},
+                                                        {"GB2", "价值向量C"},
+                                                        {"GB4", "决策变量约束"},
+                                                        {"GB5", "约束条件"}};
   for (const auto& [name, title] : groups) {
     EXPECT_EQ(Find<QGroupBox>(name)->title(), QString::fromUtf8(title));
   }
@@ -114,10 +117,11 @@ TEST_F(WizardTest, EachPagePlacesItsGroupBoxesAndHints) {
   EXPECT_EQ(Find<QGroupBox>("GB4")->pos(), QPoint(238, 100));
 
   Press("Next");
-  EXPECT_EQ(memo->toPlainText(),
-            QStringLiteral("请填写表格：\n \n每个决策变量所在列的数值表示：在约束条件中该变量的系数。\n"
-                           "请在\"约束类型\"栏中填入以下三者之一：\"<=\"、\"=\"或\">=\"。\n"
-                           "\"价值向量\"表示约束条件的右端项。"));
+  EXPECT_EQ(
+      memo->toPlainText(),
+      QStringLiteral("请填写表格：\n \n每个决策变量所在列的数值表示：在约束条件中该变量的系数。\n"
+                     "请在\"约束类型\"栏中填入以下三者之一：\"<=\"、\"=\"或\">=\"。\n"
+                     "\"价值向量\"表示约束条件的右端项。"));
   EXPECT_TRUE(visible("GB5"));
   EXPECT_FALSE(visible("GB1") || visible("GB2") || visible("GB4"));
   EXPECT_EQ(Find<QGroupBox>("GB5")->pos(), QPoint(10, 100));

@@ -53,7 +53,9 @@ int ValueListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : LineCount();
 }
 
-int ValueListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int ValueListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : 2;
+}
 
 QVariant ValueListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
