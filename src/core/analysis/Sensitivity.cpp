@@ -25,7 +25,6 @@ constexpr long double kTableauResidue = 1e-11L;
 // Multiply-adds below which a second thread costs more than it saves.
 constexpr size_t kSharedWork = 1u << 20;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long double kLongInfinity = std::numeric_limits<long double>::infinity();
 
 RowRelation RelationOf(const std::string& rel) {
@@ -225,8 +224,8 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
   // so only F needs a factorisation: B^-1 v gives x_S = F^-1 v_Rn and, for a
   // basic row, s = v_r - G x_S. K is the number of basic decision
   // variables, often far below m.
-  std::vector<int32_t> structural;   // S: basic decision variables, in basis order
-  std::vector<int32_t> basic_rows;   // Rb: rows whose own column is basic
+  std::vector<int32_t> structural;        // S: basic decision variables, in basis order
+  std::vector<int32_t> basic_rows;        // Rb: rows whose own column is basic
   std::vector<int32_t> index_of(mm, -1);  // by position: index in S or in Rb
   for (size_t k = 0; k < mm; ++k) {
     const ColumnOwner owner = split.Basic[k];
