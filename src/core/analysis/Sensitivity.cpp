@@ -25,7 +25,6 @@ constexpr long double kTableauResidue = 1e-11L;
 // Multiply-adds below which a second thread costs more than it saves.
 constexpr size_t kSharedWork = 1u << 20;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr long double kLongInfinity = std::numeric_limits<long double>::infinity();
 
 RowRelation RelationOf(const std::string& rel) {

@@ -21,9 +21,12 @@
 // variables, a unit column for a basic slack, surplus or artificial) is built
 // from the store's data and factored afresh in long double with partial
 // pivoting (BasisFactor); nothing is read from the solver's rounded tableau.
-// Basic values x_B = B^-1 b, duals y = B^-T c_B, reduced costs c_j - y.A_j as
-// long double sums over the original column, and one tableau column B^-1 a
-// per non-basic variable for the ratio tests of the ranges. A computed figure
+// Only its block F (basic decision variables x non-basic rows, K x K with K
+// the number of basic decision variables) needs a factorisation, as the
+// basic rows' unit columns make the rest triangular. Basic values
+// x_B = B^-1 b, duals y = B^-T c_B, reduced costs c_j - y.A_j as long double
+// sums over the original column, and the tableau entries B^-1 a that the
+// ratio tests of the ranges need. A computed figure
 // smaller than kNoise times the size of the figures it came from is rounding
 // residue of a true 0 and is taken as 0 (so a zero reduced cost or tableau
 // entry never turns into a tiny ratio). The results carry a relative error of
@@ -35,8 +38,11 @@
 // rather than the solver's Solution, which carries the rounding of every
 // pivot (2.9999999999999996 where the exact value is 3). Both agree within
 // that rounding, far inside the 15 digits the report shows. An active row's
-// activity is its right-hand side exactly. Cost: one m x m factorisation
-// (m^3/3) and n tableau columns (m^2 n), shared by two threads when asked.
+// activity is its right-hand side exactly. Cost: K^3/3 for the factorisation,
+// K^2 n for the tableau rows of the basic decision variables and (m-K) K^2
+// for the basic rows' entries in the columns of non-basic rows; the last
+// two are shared by two threads when asked. At 1000 x 1000 K is often small
+// (11 and 100 on the benchmark families).
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,9 @@
 namespace tarnel {
 namespace {
 
+constexpr int kMinColumnWidth = 64;
+constexpr int kMeasuredRows = 200;
+
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 QTableWidget* MakeTable(QWidget* parent, const char* name) {
@@ -54,18 +57,21 @@ void FillTable(QTableWidget& table, const RangesTable& cells) {
     for (int c = 0; c < static_cast<int>(row.size()); ++c) {
       auto* item = new QTableWidgetItem(FromUtf8(row[static_cast<size_t>(c)]));
       // Labels and relations stand left, figures right.
-      const bool figure = c > 0 && header[c] != QStringLiteral("关系");
-      item->setTextAlignment(Qt::AlignVCenter | (figure ? Qt::AlignRight : Qt::AlignLeft));
+      const bool relation = header[c] == QStringLiteral("关系");
+      const Qt::Alignment across = c == 0     ? Qt::AlignLeft
+                                   : relation ? Qt::AlignHCenter
+                                              : Qt::AlignRight;
+      item->setTextAlignment(Qt::AlignVCenter | across);
       table.setItem(r, c, item);
     }
   }
   // Widths from the header and the first rows: measuring every row of a
   // 1000-row table costs more than it gives.
+  const QFontMetrics metrics(table.font());
   for (int c = 0; c < table.columnCount(); ++c) {
-    int width = table.horizontalHeader()->sectionSizeHint(c);
-    const QFontMetrics metrics(table.font());
-    for (int r = 0; r < std::min(table.rowCount(), 200); ++r) {
-      width = std::max(width, metrics.horizontalAdvance(table.item(r, c)->text()) + 12);
+    int width = std::max(kMinColumnWidth, table.horizontalHeader()->sectionSizeHint(c) + 8);
+    for (int r = 0; r < std::min(table.rowCount(), kMeasuredRows); ++r) {
+      width = std::max(width, metrics.horizontalAdvance(table.item(r, c)->text()) + 16);
     }
     table.setColumnWidth(c, width);
   }
