@@ -26,24 +26,15 @@ constexpr int kExitNoSuchResult = 3;
 }  // namespace
 
 int RunExplainCommand(std::span<const std::string_view> args) {
-  std::string path;
   bool certificate = false;
-  for (const std::string_view arg : args) {
-    if (arg == "--certificate" && !certificate) {
-      certificate = true;
-    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
-      path = std::string(arg);
-    } else {
-      return kExitUsage;
-    }
-  }
-  if (path.empty()) return kExitUsage;
+  const CommandFlag flags[] = {{"--certificate", &certificate}};
+  const std::optional<std::string> path = ParseModelArguments(args, flags);
+  if (!path) return kExitUsage;
 
   ModelStore store;
   SolverState state;
-  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
-  for (double& value : store.Solution) value = 0.0;
-  const std::string_view message = SolveMessageText(SolveWithExactFallback(store, state));
+  if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
+  const std::string_view message = SolveMessageText(SolveForCommand(store, state));
   if (!message.empty()) PrintLine(stderr, message);
 
   const SolveOutcome outcome = OutcomeOf(state);

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "core/exact/ExactFallback.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/ModelImport.h"
 #include "core/interchange/ModelKind.h"
@@ -19,6 +20,31 @@ NumberFormat UserNumberFormat() {
   const char* point = std::localeconv()->decimal_point;
   if (point != nullptr && point[0] != '\0') format.DecimalSeparator = point;
   return format;
+}
+
+std::optional<std::string> ParseModelArguments(std::span<const std::string_view> args,
+                                               std::span<const CommandFlag> flags) {
+  std::optional<std::string> path;
+  for (const std::string_view arg : args) {
+    bool known = false;
+    for (const CommandFlag& flag : flags) {
+      if (arg != flag.Name) continue;
+      if (*flag.Set) return std::nullopt;  // given twice
+      *flag.Set = true;
+      known = true;
+    }
+    if (known) continue;
+    if (arg.empty() || arg[0] == '-' || path) return std::nullopt;
+    path = std::string(arg);
+  }
+  return path;
+}
+
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
+  // Solve writes only the values of the variables that end basic and relies
+  // on zeros everywhere else.
+  for (double& value : store.Solution) value = 0.0;
+  return SolveWithExactFallback(store, state);
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
 #include "core/text/NumberText.h"
 
@@ -18,6 +21,21 @@ namespace tarnel {
 // file cannot be read or is refused.
 [[nodiscard]] bool LoadModelForCommand(const std::string& path, ModelStore& store,
                                        SolverState& state);
+
+// One flag a command accepts; Set is raised when the flag is given.
+struct CommandFlag {
+  std::string_view Name;
+  bool* Set;
+};
+
+// The model path of "COMMAND MODEL [FLAG...]": exactly one path (not starting
+// with "-") and each flag at most once, in any order. Nothing on wrong usage.
+[[nodiscard]] std::optional<std::string> ParseModelArguments(std::span<const std::string_view> args,
+                                                             std::span<const CommandFlag> flags);
+
+// Solves the model as the wizard's Compute does: from a zero solution, with
+// the exact solve where rounding defeats the floating-point rules.
+[[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state);
 
 // Prints one line to a stream (the commands' only output primitive).
 void PrintLine(std::FILE* stream, std::string_view text);

@@ -31,24 +31,14 @@ void PrintText(std::FILE* stream, std::string_view text) {
 
 int RunRangesCommand(std::span<const std::string_view> args) {
   bool csv = false;
-  std::string path;
-  for (const std::string_view arg : args) {
-    if (arg == "--csv" && !csv) {
-      csv = true;
-    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
-      path = std::string(arg);
-    } else {
-      return kExitUsage;
-    }
-  }
-  if (path.empty()) return kExitUsage;
+  const CommandFlag flags[] = {{"--csv", &csv}};
+  const std::optional<std::string> path = ParseModelArguments(args, flags);
+  if (!path) return kExitUsage;
 
   ModelStore store;
   SolverState state;
-  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
-  // As `solve` does: from a zero solution, as the wizard's Compute.
-  for (double& value : store.Solution) value = 0.0;
-  const SolveMessage message = SolveWithExactFallback(store, state);
+  if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
+  const SolveMessage message = SolveForCommand(store, state);
   const std::string_view message_text = SolveMessageText(message);
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) {
     // A solve that stopped says why in its own message; the outcomes say

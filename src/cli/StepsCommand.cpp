@@ -36,25 +36,15 @@ NumberFormat UserFormat() {
 }  // namespace
 
 int RunStepsCommand(std::span<const std::string_view> args) {
-  std::string path;
   bool fractions = false;
   bool pivots = false;
-  for (const std::string_view arg : args) {
-    if (arg == "--fractions" && !fractions) {
-      fractions = true;
-    } else if (arg == "--pivots" && !pivots) {
-      pivots = true;
-    } else if (!arg.empty() && arg[0] != '-' && path.empty()) {
-      path = std::string(arg);
-    } else {
-      return kExitUsage;
-    }
-  }
-  if (path.empty()) return kExitUsage;
+  const CommandFlag flags[] = {{"--fractions", &fractions}, {"--pivots", &pivots}};
+  const std::optional<std::string> path = ParseModelArguments(args, flags);
+  if (!path) return kExitUsage;
 
   ModelStore store;
   SolverState state;
-  if (!LoadModelForCommand(path, store, state)) return kExitFailed;
+  if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
   if (!FitsStepView(TableauSizeOf(store))) {
     Print(stderr, std::string(TooLargeText()) + "\n");
     return kExitNoResult;

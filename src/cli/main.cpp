@@ -31,7 +31,6 @@
 #include "cli/PlotCommand.h"
 #include "cli/RangesCommand.h"
 #include "cli/StepsCommand.h"
-#include "core/exact/ExactFallback.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -97,11 +96,9 @@ int Run(const Command& command) {
   SolverState state;
   if (!LoadModelForCommand(command.ModelPath, store, state)) return kExitFailed;
   if (command.Solve) {
-    // As the wizard's commit does: Solve writes only the values of the
-    // variables that end basic and relies on zeros everywhere else. Where
-    // rounding defeats the floating-point rules, the exact solve answers.
-    for (double& value : store.Solution) value = 0.0;
-    const std::string_view message = SolveMessageText(SolveWithExactFallback(store, state));
+    // As the wizard's Compute does; where rounding defeats the
+    // floating-point rules, the exact solve answers.
+    const std::string_view message = SolveMessageText(SolveForCommand(store, state));
     if (!message.empty()) PrintLine(stderr, message);
   }
 
