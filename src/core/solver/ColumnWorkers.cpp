@@ -1,6 +1,8 @@
 #include "core/solver/ColumnWorkers.h"
 
+#include <algorithm>
 #include <cfenv>
+#include <chrono>
 
 namespace tarnel {
 namespace {
@@ -13,10 +15,34 @@ constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 // longer than the wait it covers.
 constexpr int kSpins = 1 << 20;
 
+// A wait for the helper's last group longer than this means the helper was
+// taken off its core: a group is a few microseconds of work.
+constexpr std::chrono::microseconds kLongWait{100};
+// Passes run alone after the first long wait, the most after repeated ones,
+// and the shared passes without a long wait after which the count starts
+// over. A pass of a big model takes a few tenths of a millisecond.
+constexpr int32_t kFirstAlone = 16;
+constexpr int32_t kMostAlone = 4096;
+constexpr int32_t kCleanRun = 256;
+
+constexpr uint64_t Pack(uint32_t generation, int32_t first, int32_t end) {
+  return static_cast<uint64_t>(generation) << 32 | static_cast<uint64_t>(first) << 16 |
+         static_cast<uint64_t>(end);
+}
+
+void Count(SharedPassStats* stats, std::atomic<int64_t> SharedPassStats::*field) {
+  if (stats) (stats->*field).fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-ColumnWorkers::ColumnWorkers(int64_t min_entries)
-    : min_entries_(min_entries), helper_([this] { HelperLoop(); }) {}
+ColumnWorkers::ColumnWorkers(int64_t min_entries, std::function<void()> pause,
+                             SharedPassStats* stats)
+    : min_entries_(min_entries),
+      pause_(std::move(pause)),
+      stats_(stats),
+      alone_next_(kFirstAlone),
+      helper_([this] { HelperLoop(); }) {}
 
 ColumnWorkers::~ColumnWorkers() {
   stop_.store(true, std::memory_order_release);
@@ -27,33 +53,45 @@ ColumnWorkers::~ColumnWorkers() {
 
 bool ColumnWorkers::Available() { return std::thread::hardware_concurrency() >= 2; }
 
-// next_ packs the generation (high 32 bits), the first unclaimed chunk (16
-// bits) and one past the last unclaimed chunk (low 16 bits).
-bool ColumnWorkers::Claim(uint32_t generation, bool from_back, int32_t& chunk) {
-  uint64_t v = next_.load(std::memory_order_acquire);
+bool ColumnWorkers::Take(Share& share, uint32_t generation, bool from_back, int32_t& begin,
+                         int32_t& end) {
+  uint64_t v = share.Word.load(std::memory_order_acquire);
   for (;;) {
     if (static_cast<uint32_t>(v >> 32) != generation) return false;
-    const auto front = static_cast<int32_t>((v >> 16) & 0xffffu);
-    const auto back = static_cast<int32_t>(v & 0xffffu);
-    if (front >= back) return false;
-    const uint64_t claimed = from_back ? v - 1 : v + (uint64_t{1} << 16);
-    if (next_.compare_exchange_weak(v, claimed, std::memory_order_acq_rel)) {
-      chunk = from_back ? back - 1 : front;
+    const auto first = static_cast<int32_t>((v >> 16) & 0xffffu);
+    const auto last = static_cast<int32_t>(v & 0xffffu);
+    if (first >= last) return false;
+    const int32_t n = std::min(kGroup, last - first);
+    const uint64_t taken =
+        from_back ? v - static_cast<uint64_t>(n) : v + (static_cast<uint64_t>(n) << 16);
+    if (share.Word.compare_exchange_weak(v, taken, std::memory_order_acq_rel)) {
+      begin = from_back ? last - n : first;
+      end = begin + n;
       return true;
     }
   }
 }
 
-void ColumnWorkers::WorkOn(uint32_t generation, bool helper) {
-  int32_t chunk = 0;
-  while (Claim(generation, helper, chunk)) {
-    (*task_.load(std::memory_order_acquire))(chunk);
-    // The helper's faults must be known before its chunk counts as done.
-    if (helper && std::fetestexcept(kFaults)) {
-      faults_.store(true, std::memory_order_release);
-      std::feclearexcept(kFaults);
+void ColumnWorkers::WorkOn(uint32_t generation, int self) {
+  const bool helper = self == 1;
+  int32_t begin = 0;
+  int32_t end = 0;
+  for (;;) {
+    if (helper && pause_) pause_();
+    if (!Take(shares_[self], generation, false, begin, end)) {
+      if (!Take(shares_[1 - self], generation, true, begin, end)) return;
+      if (!helper) Count(stats_, &SharedPassStats::StolenGroups);
     }
-    done_.fetch_add(1, std::memory_order_release);
+    (*task_.load(std::memory_order_acquire))(begin, end);
+    if (helper) {
+      Count(stats_, &SharedPassStats::HelperGroups);
+      // The helper's faults must be known before its group counts as done.
+      if (std::fetestexcept(kFaults)) {
+        faults_.store(true, std::memory_order_release);
+        std::feclearexcept(kFaults);
+      }
+    }
+    done_.fetch_add(end - begin, std::memory_order_release);
   }
 }
 
@@ -71,27 +109,54 @@ void ColumnWorkers::HelperLoop() {
     seen = now;
     if (stop_.load(std::memory_order_acquire)) return;
     std::feclearexcept(kFaults);
-    WorkOn(seen, true);
+    WorkOn(seen, 1);
   }
 }
 
-void ColumnWorkers::Run(int32_t chunks, const std::function<void(int32_t)>& task) {
-  if (chunks > kMaxChunks) {
-    for (int32_t chunk = 0; chunk < chunks; ++chunk) task(chunk);
+void ColumnWorkers::RunAlone(int32_t count, const std::function<void(int32_t, int32_t)>& task) {
+  for (int32_t begin = 0; begin < count; begin += kGroup) {
+    task(begin, std::min(count, begin + kGroup));
+  }
+}
+
+void ColumnWorkers::Run(int32_t count, const std::function<void(int32_t, int32_t)>& task) {
+  if (count <= 0) return;
+  if (count > kMaxItems) {
+    RunAlone(count, task);
     return;
   }
+  if (alone_left_ > 0) {
+    --alone_left_;
+    Count(stats_, &SharedPassStats::SoloPasses);
+    RunAlone(count, task);
+    return;
+  }
+  Count(stats_, &SharedPassStats::Passes);
   const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
   task_.store(&task, std::memory_order_relaxed);
-  chunks_.store(chunks, std::memory_order_relaxed);
   done_.store(0, std::memory_order_relaxed);
   faults_.store(false, std::memory_order_relaxed);
-  next_.store(static_cast<uint64_t>(generation) << 32 | static_cast<uint64_t>(chunks),
-              std::memory_order_release);
+  const int32_t middle = count / 2;
+  shares_[0].Word.store(Pack(generation, 0, middle), std::memory_order_relaxed);
+  shares_[1].Word.store(Pack(generation, middle, count), std::memory_order_release);
   generation_.store(generation, std::memory_order_release);
   generation_.notify_one();
 
-  WorkOn(generation, false);
-  while (done_.load(std::memory_order_acquire) < chunks) {
+  WorkOn(generation, 0);
+  if (done_.load(std::memory_order_acquire) < count) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (done_.load(std::memory_order_acquire) < count) {
+    }
+    if (Clock::now() - start > kLongWait) {
+      alone_left_ = alone_next_;
+      alone_next_ = std::min(kMostAlone, 2 * alone_next_);
+      clean_passes_ = 0;
+    } else if (++clean_passes_ >= kCleanRun) {
+      alone_next_ = kFirstAlone;
+    }
+  } else if (++clean_passes_ >= kCleanRun) {
+    alone_next_ = kFirstAlone;
   }
   if (faults_.load(std::memory_order_acquire)) std::feraiseexcept(FE_OVERFLOW);
 }

@@ -1,20 +1,28 @@
 // A helper thread that shares the columns of a pivot with the solving thread.
 //
-// Run splits a pass into chunks that the solving thread claims from the
-// front and the helper from the back, so that a chunk is mostly done by the
-// same core pass after pass and its columns stay in that core's caches (the
-// two cores of our virtual machines need not share a cache level).
-// The solving thread never waits for a chunk nobody has claimed: if the
-// helper has not woken up yet, the solving thread does every chunk itself
-// and waits only for chunks the helper is already working on. The helper
-// spins briefly between passes (a pass follows the previous one within
-// microseconds) and then sleeps until the next one.
+// Run splits a pass of items (columns) in two halves: the solving thread
+// takes groups from the front of the first, the helper from the front of
+// the second. A thread that has used up its half takes groups from the back
+// of the other's, so the solving thread never waits for a group nobody has
+// started: if the helper is late, or not running at all, the solving thread
+// does its share. It waits only for the group (a few microseconds of work)
+// the helper is working on.
+//
+// A helper that the operating system takes off its core while it holds a
+// group can still make that wait long (a time slice). When a wait is that
+// long, the following passes stay on the solving thread, a number that
+// doubles with every further long wait and falls back after a run of passes
+// without one: on a loaded machine the two threads do no worse than one.
+// The helper spins briefly between passes (a pass follows the previous one
+// within microseconds) and then sleeps until the next one.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <thread>
+
+#include "core/solver/Solve.h"
 
 namespace tarnel {
 
@@ -24,17 +32,22 @@ inline constexpr int64_t kSharedPassEntries = 200000;
 class ColumnWorkers {
  public:
   // Passes over fewer than min_entries tableau entries stay on the caller.
-  explicit ColumnWorkers(int64_t min_entries);
+  // pause, when set, runs on the helper before it takes each group (tests);
+  // stats, when set, counts passes and groups.
+  explicit ColumnWorkers(int64_t min_entries, std::function<void()> pause = {},
+                         SharedPassStats* stats = nullptr);
   ~ColumnWorkers();
   ColumnWorkers(const ColumnWorkers&) = delete;
   ColumnWorkers& operator=(const ColumnWorkers&) = delete;
 
-  // Calls task(c) once for every chunk c in [0, chunks), on both threads;
-  // returns when all chunks are done. A floating-point fault raised on the
-  // helper is raised again on the calling thread. More than kMaxChunks
-  // chunks all run on the calling thread.
-  static constexpr int32_t kMaxChunks = 0xffff;
-  void Run(int32_t chunks, const std::function<void(int32_t)>& task);
+  // Items a thread takes at a time.
+  static constexpr int32_t kGroup = 8;
+  // Calls task(begin, end) for groups of at most kGroup items that together
+  // cover [0, count) once, on both threads; returns when all are done. A
+  // floating-point fault raised on the helper is raised again on the calling
+  // thread. More than kMaxItems items all run on the calling thread.
+  static constexpr int32_t kMaxItems = 0xffff;
+  void Run(int32_t count, const std::function<void(int32_t, int32_t)>& task);
 
   // Whether a second thread is worth having on this machine.
   [[nodiscard]] static bool Available();
@@ -42,18 +55,32 @@ class ColumnWorkers {
   [[nodiscard]] int64_t MinEntries() const { return min_entries_; }
 
  private:
+  // One half of a pass: generation (high 32 bits), first (16 bits) and one
+  // past the last (low 16 bits) of the items nobody has taken yet.
+  struct alignas(64) Share {
+    std::atomic<uint64_t> Word{0};
+  };
+
   void HelperLoop();
-  void WorkOn(uint32_t generation, bool helper);
-  [[nodiscard]] bool Claim(uint32_t generation, bool from_back, int32_t& chunk);
+  void WorkOn(uint32_t generation, int self);
+  [[nodiscard]] static bool Take(Share& share, uint32_t generation, bool from_back, int32_t& begin,
+                                 int32_t& end);
+  void RunAlone(int32_t count, const std::function<void(int32_t, int32_t)>& task);
 
   const int64_t min_entries_;
-  std::atomic<uint32_t> generation_{0};
-  std::atomic<uint64_t> next_{0};  // generation, first and end of the unclaimed chunks
-  std::atomic<int32_t> chunks_{0};
-  std::atomic<int32_t> done_{0};
-  std::atomic<const std::function<void(int32_t)>*> task_{nullptr};
+  const std::function<void()> pause_;
+  SharedPassStats* const stats_;
+  Share shares_[2];  // 0: the solving thread's half, 1: the helper's
+  alignas(64) std::atomic<int32_t> done_{0};
+  std::atomic<const std::function<void(int32_t, int32_t)>*> task_{nullptr};
   std::atomic<bool> faults_{false};
+  alignas(64) std::atomic<uint32_t> generation_{0};
   std::atomic<bool> stop_{false};
+  // Solving thread only: passes still to run alone, the next such run's
+  // length, and shared passes since the last long wait.
+  int32_t alone_left_ = 0;
+  int32_t alone_next_ = 0;
+  int32_t clean_passes_ = 0;
   std::thread helper_;
 };
 

@@ -7,14 +7,14 @@
 
 #include "core/solver/Arithmetic.h"
 #include "core/solver/ColumnWorkers.h"
+#include "core/solver/UpdateKernel.h"
 #include "core/solver/WideArith.h"
 
 namespace tarnel {
 namespace {
 
 constexpr int kBatch = 8;
-// Columns per chunk when a pass is shared between threads.
-constexpr int32_t kChunkColumns = 48;
+static_assert(ColumnWorkers::kGroup <= kBatch, "a group of a shared pass is priced as one batch");
 
 // Underflow is no fault: clearing it loses nothing the solver reports.
 void ClearUnderflow() {
@@ -35,20 +35,36 @@ FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* wor
   const TStandardModel& sm = state_.StdModel;
   has_negative_zero_.resize(static_cast<size_t>(columns_used_));
   safe_.resize(static_cast<size_t>(columns_used_));
+  unit_.resize(static_cast<size_t>(columns_used_));
+  work_.reserve(static_cast<size_t>(columns_used_));
   for (int32_t j = 0; j < columns_used_; ++j) {
     has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
     safe_[j] =
         wide_ && wide::InSafeRange(sm.Coef[j].data(), static_cast<int32_t>(sm.Coef[j].size()));
+    unit_[j] = state_.IsBasic[j] && IsUnitColumn(j);
   }
   CollectPricedRows();
-  AllColumns(-1, 1.0);
+  AllColumns(-1, -1, 1.0);
+}
+
+bool FastPivot::IsUnitColumn(int32_t j) const {
+  int32_t ones = 0;
+  for (double v : state_.StdModel.Coef[j]) {
+    if (v == 1.0) {
+      ++ones;
+    } else if (v != 0.0) {
+      return false;
+    }
+  }
+  return ones == 1;
 }
 
 void FastPivot::ColumnPass(int32_t begin, int32_t end, int32_t k, double p) {
   const TStandardModel& sm = state_.StdModel;
   int32_t batch[kBatch];
   int count = 0;
-  for (int32_t j = begin; j < end; ++j) {
+  for (int32_t w = begin; w < end; ++w) {
+    const int32_t j = work_[w];
     if (k >= 0) {
       if (sm.Coef[j][k] == 0.0 && !has_negative_zero_[j]) continue;
       UpdateColumn(j, k, p);
@@ -62,18 +78,25 @@ void FastPivot::ColumnPass(int32_t begin, int32_t end, int32_t k, double p) {
   if (count > 0) PriceBatch(batch, count);
 }
 
-void FastPivot::AllColumns(int32_t k, double p) {
-  const int64_t entries = static_cast<int64_t>(columns_used_) * state_.StdModel.RowCount;
+void FastPivot::AllColumns(int32_t pos, int32_t k, double p) {
+  // A basic column is a unit vector with its 1.0 outside row k (row k's
+  // basic column is pos now): its update and its price change nothing.
+  work_.clear();
+  const std::vector<uint8_t>& basic = state_.IsBasic;
+  for (int32_t j = 0; j < columns_used_; ++j) {
+    if (k >= 0 && basic[j] && unit_[j] && !has_negative_zero_[j] && j != pos) continue;
+    work_.push_back(j);
+  }
+  const auto columns = static_cast<int32_t>(work_.size());
+  const int64_t entries = static_cast<int64_t>(columns) * state_.StdModel.RowCount;
   if (!workers_ || entries < workers_->MinEntries()) {
-    ColumnPass(0, columns_used_, k, p);
+    ColumnPass(0, columns, k, p);
     return;
   }
-  const int32_t chunks = (columns_used_ + kChunkColumns - 1) / kChunkColumns;
-  const std::function<void(int32_t)> task = [this, k, p](int32_t chunk) {
-    const int32_t begin = chunk * kChunkColumns;
-    ColumnPass(begin, std::min(columns_used_, begin + kChunkColumns), k, p);
+  const std::function<void(int32_t, int32_t)> task = [this, k, p](int32_t begin, int32_t end) {
+    ColumnPass(begin, end, k, p);
   };
-  workers_->Run(chunks, task);
+  workers_->Run(columns, task);
 }
 
 void FastPivot::CollectPricedRows() {
@@ -138,7 +161,7 @@ void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {
     safe = wide::MulSubRange(col.data(), f_.data(), static_cast<int32_t>(col.size()), k, ck);
   } else {
     if (wide_operands) ClearUnderflow();
-    UpdateColumnX87(col, k, ck);
+    MulSubColumnX87(col.data(), f_.data(), static_cast<int32_t>(col.size()), k, ck);
     underflow = std::fetestexcept(FE_UNDERFLOW) != 0;
     safe = wide_ && wide::InSafeRange(col.data(), static_cast<int32_t>(col.size()));
   }
@@ -150,21 +173,6 @@ void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {
     if (has_negative_zero_[j] != negative_zero) has_negative_zero_[j] = negative_zero;
   }
   if (underflow) std::feclearexcept(FE_UNDERFLOW);
-}
-
-void FastPivot::UpdateColumnX87(std::vector<double>& col, int32_t k, double ck) {
-  double* c = col.data();
-  const double* f = f_.data();
-  const int32_t m = static_cast<int32_t>(col.size());
-  const long double lck = ck;
-  for (int32_t h = 0; h < k; ++h) {
-    c[h] =
-        static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
-  }
-  for (int32_t h = k + 1; h < m; ++h) {
-    c[h] =
-        static_cast<double>(static_cast<long double>(c[h]) - static_cast<long double>(f[h]) * lck);
-  }
 }
 
 void FastPivot::PivotAndPrice(int32_t pos, int32_t k) {
@@ -180,7 +188,10 @@ void FastPivot::PivotAndPrice(int32_t pos, int32_t k) {
   state_.BasisCol[k] = pos;
   state_.BasisCost[k] = sm.Cost[pos];
   CollectPricedRows();
-  AllColumns(k, p);
+  AllColumns(pos, k, p);
+  // The entering column is now an exact unit vector: p / p is 1 and every
+  // f - f * 1 is +0.
+  unit_[pos] = 1;
 
   const double rk = arith::Div(sm.Rhs[k], p);
   sm.Rhs[k] = rk;

@@ -9,7 +9,6 @@
 #include "core/solver/FastPivot.h"
 #include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
-#include "core/solver/WideArith.h"
 
 namespace tarnel {
 namespace {
@@ -169,8 +168,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   Notify(ctx, {SolveEventKind::kPhaseStart, a});
   std::optional<FastPivot> fast;
   if (ctx.Engine != SolveEngine::kReference) {
-    fast.emplace(state, a, ctx.Workers,
-                 ctx.Engine != SolveEngine::kFastScalar && wide::Available());
+    fast.emplace(state, a, ctx.Workers, ctx.Kernel == UpdateKernel::kWide);
   }
 
   for (;;) {

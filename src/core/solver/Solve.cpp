@@ -9,6 +9,7 @@
 #include "core/solver/Simplex.h"
 #include "core/solver/SolveContext.h"
 #include "core/solver/StandardForm.h"
+#include "core/solver/UpdateKernel.h"
 
 namespace tarnel {
 namespace {
@@ -95,7 +96,7 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
 }
 
 SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
-                   SolveEngine engine, SolveObserver* observer) {
+                   SolveEngine engine, SolveObserver* observer, const EngineTuning& tuning) {
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -121,14 +122,15 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   }
   SolveContext ctx{store, state, progress, engine};
   ctx.Observer = observer;
+  const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
+  ctx.Kernel = KernelForSolve(engine, tuning.Kernel, entries);
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
-  const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
   if (engine == SolveEngine::kFastTwoThreads) {
-    workers.emplace(0);
+    workers.emplace(0, tuning.HelperPause, tuning.Stats);
   } else if (engine == SolveEngine::kFast && ColumnWorkers::Available() &&
              entries >= kSharedPassEntries) {
-    workers.emplace(kSharedPassEntries);
+    workers.emplace(kSharedPassEntries, tuning.HelperPause, tuning.Stats);
   }
   if (workers) ctx.Workers = &*workers;
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/model/ModelStore.h"
@@ -56,11 +57,34 @@ struct SolveProgress {
 // How the heavy passes are computed. Both give the same bits; the reference
 // is the plain form of the rules, kept as the yardstick for the fast one.
 // kFast shares big passes with a helper thread when the machine has a second
-// core and updates columns in AVX-512 registers when the processor has them;
+// core and updates columns with the faster kernel of this processor;
 // kFastTwoThreads shares every pass (for tests of the shared passes);
-// kFastScalar is the fast form on one thread without AVX-512, as on
-// processors that lack it.
+// kFastScalar is the fast form on one thread with the x87 kernel, as on
+// processors that lack AVX-512.
 enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kFastScalar, kReference };
+
+// The column update of the fast engine (UpdateKernel.h): both kernels give
+// the same bits. kMeasured takes the one that is faster on this processor.
+enum class UpdateKernel { kMeasured, kX87, kWide };
+
+// Counts of a solve's passes shared with the helper thread, for tests and
+// benchmarks; every field may be read while the solve runs.
+struct SharedPassStats {
+  std::atomic<int64_t> Passes{0};        // passes offered to the helper
+  std::atomic<int64_t> SoloPasses{0};    // passes kept on the solving thread (helper lagging)
+  std::atomic<int64_t> HelperGroups{0};  // column groups the helper updated
+  std::atomic<int64_t> StolenGroups{0};  // groups of the helper's share taken by the solving thread
+};
+
+// Settings of the fast engine that tests and benchmarks choose; the defaults
+// are what the program uses.
+struct EngineTuning {
+  UpdateKernel Kernel = UpdateKernel::kMeasured;
+  // Called on the helper thread before it takes each group of columns (tests:
+  // a helper that stalls, so that the solving thread must take its share).
+  std::function<void()> HelperPause;
+  SharedPassStats* Stats = nullptr;  // filled when set
+};
 
 class SolveObserver;
 
@@ -71,6 +95,7 @@ class SolveObserver;
 [[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
                                  SolveProgress* progress = nullptr,
                                  SolveEngine engine = SolveEngine::kFast,
-                                 SolveObserver* observer = nullptr);
+                                 SolveObserver* observer = nullptr,
+                                 const EngineTuning& tuning = {});
 
 }  // namespace tarnel

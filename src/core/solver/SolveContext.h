@@ -15,8 +15,9 @@ struct SolveContext {
   SolverState& State;
   SolveProgress* Progress = nullptr;
   SolveEngine Engine = SolveEngine::kFast;
-  ColumnWorkers* Workers = nullptr;   // helper thread for big passes, if any
-  SolveObserver* Observer = nullptr;  // watches every tableau, if any (step view)
+  ColumnWorkers* Workers = nullptr;          // helper thread for big passes, if any
+  UpdateKernel Kernel = UpdateKernel::kX87;  // of the fast engine; never kMeasured here
+  SolveObserver* Observer = nullptr;         // watches every tableau, if any (step view)
   // Set when a pivot used an element that is only rounding residue compared
   // with its column; the solve goes on, and its result is not reported.
   bool Unreliable = false;
