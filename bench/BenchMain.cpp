@@ -10,13 +10,18 @@
 // other ("agree"); "DIFF" marks a difference.
 //
 //   tarnel-bench [--verify-up-to N] [--load] [--kernel x87|avx512]
-//                [--family pos|tight|mixed]... [--only-ours] [SIZE...]
+//                [--family pos|tight|mixed]... [--only-ours] [--stats] [SIZE...]
+//                [--repeat N]
+//   --stats prints on stderr how the passes of each solve were shared;
+//   --repeat runs our engines N times in turn and prints the medians (the
+//   ranges on stderr)
 //   default sizes 100 200 400 700 1000, every family
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -93,13 +98,29 @@ class PhaseCounter : public tarnel::SolveObserver {
   int32_t& phase1_;
 };
 
+bool g_stats = false;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 Run SolveTimed(const tarnel::ModelStore& model, tarnel::SolveEngine engine,
                const tarnel::EngineTuning& tuning) {
   Run run{model, {}, 0, -1.0};
   PhaseCounter phases(run.Phase1Pivots);
+  tarnel::SharedPassStats stats;
+  tarnel::EngineTuning counted{tuning.Kernel, tuning.HelperPause, &stats};
   const auto start = Clock::now();
-  (void)tarnel::Solve(run.Store, run.State, nullptr, engine, &phases, tuning);
+  (void)tarnel::Solve(run.Store, run.State, nullptr, engine, &phases, counted);
   run.Seconds = SecondsSince(start);
+  if (g_stats && stats.Passes + stats.SoloPasses > 0) {
+    std::fprintf(stderr, "  shared passes %lld, alone %lld, helper groups %lld, stolen %lld\n",
+                 static_cast<long long>(stats.Passes), static_cast<long long>(stats.SoloPasses),
+                 static_cast<long long>(stats.HelperGroups),
+                 static_cast<long long>(stats.StolenGroups));
+  }
   return run;
 }
 
@@ -156,6 +177,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> families;
   int verify_up_to = 400;
   bool load = false;
+  int repeat = 1;
   bool others = true;
   tarnel::EngineTuning tuning;
   for (int k = 1; k < argc; ++k) {
@@ -164,6 +186,10 @@ int main(int argc, char** argv) {
       verify_up_to = std::atoi(argv[++k]);
     } else if (arg == "--load") {
       load = true;
+    } else if (arg == "--repeat" && k + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++k]));
+    } else if (arg == "--stats") {
+      g_stats = true;
     } else if (arg == "--only-ours") {
       others = false;
     } else if (arg == "--family" && k + 1 < argc) {
@@ -197,14 +223,36 @@ int main(int argc, char** argv) {
       const std::string lp_path = std::string(dir) + "/" + family + std::to_string(size) + ".lp";
       const bool written = tarnel::bench::WriteCplexLp(model, lp_path);
 
-      const Run ours = SolveTimed(model, tarnel::SolveEngine::kFast, tuning);
-      const Run single = SolveTimed(model, tarnel::SolveEngine::kFastSingleThread, tuning);
+      // The engines in turn, repeat times: each column is the median.
+      std::vector<double> times[4];
+      Run ours;
+      Run single;
       Run loaded;
       Run loaded_single;
-      if (load) {
-        BusyLoad busy;
-        loaded = SolveTimed(model, tarnel::SolveEngine::kFast, tuning);
-        loaded_single = SolveTimed(model, tarnel::SolveEngine::kFastSingleThread, tuning);
+      for (int r = 0; r < repeat; ++r) {
+        ours = SolveTimed(model, tarnel::SolveEngine::kFast, tuning);
+        single = SolveTimed(model, tarnel::SolveEngine::kFastSingleThread, tuning);
+        times[0].push_back(ours.Seconds);
+        times[1].push_back(single.Seconds);
+        if (load) {
+          BusyLoad busy;
+          loaded = SolveTimed(model, tarnel::SolveEngine::kFast, tuning);
+          loaded_single = SolveTimed(model, tarnel::SolveEngine::kFastSingleThread, tuning);
+          times[2].push_back(loaded.Seconds);
+          times[3].push_back(loaded_single.Seconds);
+        }
+      }
+      ours.Seconds = Median(times[0]);
+      single.Seconds = Median(times[1]);
+      loaded.Seconds = Median(times[2]);
+      loaded_single.Seconds = Median(times[3]);
+      std::string ranges;
+      for (const auto& t : times) {
+        if (t.size() < 2) continue;
+        char range[64];
+        std::snprintf(range, sizeof range, " %.3f-%.3f", *std::min_element(t.begin(), t.end()),
+                      *std::max_element(t.begin(), t.end()));
+        ranges += range;
       }
       const double glp =
           glpsol && written ? TimeCommand("glpsol --lp " + lp_path + " --primal") : -1;
@@ -237,6 +285,7 @@ int main(int argc, char** argv) {
       } else {
         std::printf(" %5s\n", "agree");
       }
+      if (!ranges.empty()) std::printf("       ranges (s):%s\n", ranges.c_str());
       std::fflush(stdout);
       std::remove(lp_path.c_str());
     }

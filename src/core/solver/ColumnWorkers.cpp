@@ -8,12 +8,15 @@ namespace tarnel {
 namespace {
 
 constexpr int kFaults = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
-// Polls before the helper goes to sleep: about a millisecond, longer than
-// the work between two passes of a big solve, so that the helper is awake
-// when the next pass starts. The loop has no pause instruction on purpose:
-// on the virtual machines we run on, pause stalls the spinning core far
-// longer than the wait it covers.
-constexpr int kSpins = 1 << 20;
+// How long the helper polls before it goes to sleep: longer than the work
+// between two passes of a big solve, so that it is awake when the next pass
+// starts, and short, so that on a busy machine it does not hold a core that
+// the solving thread could use (a late helper costs nothing: the solving
+// thread takes its share). The loop has no pause instruction on purpose: on
+// the virtual machines we run on, pause stalls the spinning core far longer
+// than the wait it covers.
+constexpr std::chrono::microseconds kSpinTime{200};
+constexpr int kPollsPerClock = 256;
 
 // A wait for the helper's last group longer than this means the helper was
 // taken off its core: a group is a few microseconds of work.
@@ -36,9 +39,10 @@ void Count(SharedPassStats* stats, std::atomic<int64_t> SharedPassStats::*field)
 
 }  // namespace
 
-ColumnWorkers::ColumnWorkers(int64_t min_entries, std::function<void()> pause,
+ColumnWorkers::ColumnWorkers(int64_t min_entries, bool back_off, std::function<void()> pause,
                              SharedPassStats* stats)
     : min_entries_(min_entries),
+      back_off_(back_off),
       pause_(std::move(pause)),
       stats_(stats),
       alone_next_(kFirstAlone),
@@ -84,6 +88,7 @@ void ColumnWorkers::WorkOn(uint32_t generation, int self) {
     }
     (*task_.load(std::memory_order_acquire))(begin, end);
     if (helper) {
+      helper_groups_.fetch_add(1, std::memory_order_relaxed);
       Count(stats_, &SharedPassStats::HelperGroups);
       // The helper's faults must be known before its group counts as done.
       if (std::fetestexcept(kFaults)) {
@@ -99,8 +104,11 @@ void ColumnWorkers::HelperLoop() {
   uint32_t seen = 0;
   for (;;) {
     uint32_t now = generation_.load(std::memory_order_acquire);
-    for (int spin = 0; now == seen && spin < kSpins; ++spin) {
-      now = generation_.load(std::memory_order_acquire);
+    const auto spin_end = std::chrono::steady_clock::now() + kSpinTime;
+    while (now == seen && std::chrono::steady_clock::now() < spin_end) {
+      for (int poll = 0; now == seen && poll < kPollsPerClock; ++poll) {
+        now = generation_.load(std::memory_order_acquire);
+      }
     }
     if (now == seen) {
       generation_.wait(seen, std::memory_order_acquire);
@@ -126,39 +134,50 @@ void ColumnWorkers::Run(int32_t count, const std::function<void(int32_t, int32_t
     return;
   }
   if (alone_left_ > 0) {
-    --alone_left_;
+    // Before the last pass alone, the helper is woken with nothing to do so
+    // that it is polling when the next shared pass starts.
+    if (--alone_left_ == 0) Publish(0);
     Count(stats_, &SharedPassStats::SoloPasses);
     RunAlone(count, task);
     return;
   }
   Count(stats_, &SharedPassStats::Passes);
-  const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
   task_.store(&task, std::memory_order_relaxed);
+  const uint32_t generation = Publish(count);
+  WorkOn(generation, 0);
+  bool lagging = false;
+  if (done_.load(std::memory_order_acquire) < count) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (done_.load(std::memory_order_acquire) < count) {
+    }
+    lagging = Clock::now() - start > kLongWait;
+  } else {
+    // The solving thread did every group: the helper was not running (the
+    // first pass does not count: the helper may still be starting).
+    lagging = helper_groups_.load(std::memory_order_relaxed) == 0 && generation > 1;
+  }
+  if (lagging && back_off_) {
+    alone_left_ = alone_next_;
+    alone_next_ = std::min(kMostAlone, 2 * alone_next_);
+    clean_passes_ = 0;
+  } else if (++clean_passes_ >= kCleanRun) {
+    alone_next_ = kFirstAlone;
+  }
+  if (faults_.load(std::memory_order_acquire)) std::feraiseexcept(FE_OVERFLOW);
+}
+
+uint32_t ColumnWorkers::Publish(int32_t count) {
+  const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
   done_.store(0, std::memory_order_relaxed);
+  helper_groups_.store(0, std::memory_order_relaxed);
   faults_.store(false, std::memory_order_relaxed);
   const int32_t middle = count / 2;
   shares_[0].Word.store(Pack(generation, 0, middle), std::memory_order_relaxed);
   shares_[1].Word.store(Pack(generation, middle, count), std::memory_order_release);
   generation_.store(generation, std::memory_order_release);
   generation_.notify_one();
-
-  WorkOn(generation, 0);
-  if (done_.load(std::memory_order_acquire) < count) {
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    while (done_.load(std::memory_order_acquire) < count) {
-    }
-    if (Clock::now() - start > kLongWait) {
-      alone_left_ = alone_next_;
-      alone_next_ = std::min(kMostAlone, 2 * alone_next_);
-      clean_passes_ = 0;
-    } else if (++clean_passes_ >= kCleanRun) {
-      alone_next_ = kFirstAlone;
-    }
-  } else if (++clean_passes_ >= kCleanRun) {
-    alone_next_ = kFirstAlone;
-  }
-  if (faults_.load(std::memory_order_acquire)) std::feraiseexcept(FE_OVERFLOW);
+  return generation;
 }
 
 }  // namespace tarnel

@@ -10,11 +10,13 @@
 //
 // A helper that the operating system takes off its core while it holds a
 // group can still make that wait long (a time slice). When a wait is that
-// long, the following passes stay on the solving thread, a number that
-// doubles with every further long wait and falls back after a run of passes
-// without one: on a loaded machine the two threads do no worse than one.
-// The helper spins briefly between passes (a pass follows the previous one
-// within microseconds) and then sleeps until the next one.
+// long, or the helper did no group of a pass at all, the following passes
+// stay on the solving thread, a number that doubles with every further such
+// pass and falls back after a run of passes without one: on a loaded
+// machine the two threads do no worse than one, and the helper does not
+// compete for a core it cannot use. The helper spins briefly between passes
+// (a pass follows the previous one within microseconds) and then sleeps
+// until the next one.
 #pragma once
 
 #include <atomic>
@@ -32,10 +34,11 @@ inline constexpr int64_t kSharedPassEntries = 200000;
 class ColumnWorkers {
  public:
   // Passes over fewer than min_entries tableau entries stay on the caller.
-  // pause, when set, runs on the helper before it takes each group (tests);
-  // stats, when set, counts passes and groups.
-  explicit ColumnWorkers(int64_t min_entries, std::function<void()> pause = {},
-                         SharedPassStats* stats = nullptr);
+  // Without back_off every pass is shared, however the helper keeps up
+  // (tests). pause, when set, runs on the helper before it takes each group
+  // (tests); stats, when set, counts passes and groups.
+  ColumnWorkers(int64_t min_entries, bool back_off, std::function<void()> pause = {},
+                SharedPassStats* stats = nullptr);
   ~ColumnWorkers();
   ColumnWorkers(const ColumnWorkers&) = delete;
   ColumnWorkers& operator=(const ColumnWorkers&) = delete;
@@ -66,12 +69,17 @@ class ColumnWorkers {
   [[nodiscard]] static bool Take(Share& share, uint32_t generation, bool from_back, int32_t& begin,
                                  int32_t& end);
   void RunAlone(int32_t count, const std::function<void(int32_t, int32_t)>& task);
+  // Starts a pass of count items (0: only wakes the helper); returns its
+  // generation.
+  uint32_t Publish(int32_t count);
 
   const int64_t min_entries_;
+  const bool back_off_;
   const std::function<void()> pause_;
   SharedPassStats* const stats_;
   Share shares_[2];  // 0: the solving thread's half, 1: the helper's
   alignas(64) std::atomic<int32_t> done_{0};
+  std::atomic<int32_t> helper_groups_{0};  // groups the helper did in this pass
   std::atomic<const std::function<void(int32_t, int32_t)>*> task_{nullptr};
   std::atomic<bool> faults_{false};
   alignas(64) std::atomic<uint32_t> generation_{0};

@@ -127,10 +127,10 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
   if (engine == SolveEngine::kFastTwoThreads) {
-    workers.emplace(0, tuning.HelperPause, tuning.Stats);
+    workers.emplace(0, false, tuning.HelperPause, tuning.Stats);
   } else if (engine == SolveEngine::kFast && ColumnWorkers::Available() &&
              entries >= kSharedPassEntries) {
-    workers.emplace(kSharedPassEntries, tuning.HelperPause, tuning.Stats);
+    workers.emplace(kSharedPassEntries, true, tuning.HelperPause, tuning.Stats);
   }
   if (workers) ctx.Workers = &*workers;
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);

@@ -58,7 +58,8 @@ struct SolveProgress {
 // is the plain form of the rules, kept as the yardstick for the fast one.
 // kFast shares big passes with a helper thread when the machine has a second
 // core and updates columns with the faster kernel of this processor;
-// kFastTwoThreads shares every pass (for tests of the shared passes);
+// kFastTwoThreads shares every pass, even when the helper lags (for tests of
+// the shared passes);
 // kFastScalar is the fast form on one thread with the x87 kernel, as on
 // processors that lack AVX-512.
 enum class SolveEngine { kFast, kFastSingleThread, kFastTwoThreads, kFastScalar, kReference };

@@ -15,15 +15,13 @@ inline double MulSubX87(double x, double f, long double y) {
 
 void MulSubSpanX87(double* x, const double* f, int32_t n, long double y) {
   int32_t h = 0;
+  // Each result goes straight from the x87 stack to memory: gathered into
+  // vector registers first, the stores would wait on each other.
   for (; h + 4 <= n; h += 4) {
-    const double r0 = MulSubX87(x[h], f[h], y);
-    const double r1 = MulSubX87(x[h + 1], f[h + 1], y);
-    const double r2 = MulSubX87(x[h + 2], f[h + 2], y);
-    const double r3 = MulSubX87(x[h + 3], f[h + 3], y);
-    x[h] = r0;
-    x[h + 1] = r1;
-    x[h + 2] = r2;
-    x[h + 3] = r3;
+    x[h] = MulSubX87(x[h], f[h], y);
+    x[h + 1] = MulSubX87(x[h + 1], f[h + 1], y);
+    x[h + 2] = MulSubX87(x[h + 2], f[h + 2], y);
+    x[h + 3] = MulSubX87(x[h + 3], f[h + 3], y);
   }
   for (; h < n; ++h) x[h] = MulSubX87(x[h], f[h], y);
 }
