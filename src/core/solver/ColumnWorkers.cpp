@@ -50,6 +50,7 @@ ColumnWorkers::ColumnWorkers(int64_t min_entries, bool back_off, std::function<v
 
 ColumnWorkers::~ColumnWorkers() {
   stop_.store(true, std::memory_order_release);
+  if (stats_) stats_->Finished.store(true, std::memory_order_release);
   generation_.fetch_add(1, std::memory_order_release);
   generation_.notify_one();
   helper_.join();

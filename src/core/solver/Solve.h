@@ -75,6 +75,7 @@ struct SharedPassStats {
   std::atomic<int64_t> SoloPasses{0};    // passes kept on the solving thread (helper lagging)
   std::atomic<int64_t> HelperGroups{0};  // column groups the helper updated
   std::atomic<int64_t> StolenGroups{0};  // groups of the helper's share taken by the solving thread
+  std::atomic<bool> Finished{false};     // the helper has been told to stop
 };
 
 // Settings of the fast engine that tests and benchmarks choose; the defaults

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "RandomLp.h"
 #include "core/solver/Solve.h"
+#include "core/solver/UpdateKernel.h"
 
 namespace tarnel {
 namespace {
@@ -28,10 +30,20 @@ struct SolveRun {
   SolveMessage Message;
 };
 
-SolveRun SolveWith(const ModelStore& model, SolveEngine engine) {
+SolveRun SolveWith(const ModelStore& model, SolveEngine engine, const EngineTuning& tuning = {}) {
   SolveRun run{model, {}, SolveMessage::kNone};
-  run.Message = Solve(run.Store, run.State, nullptr, engine);
+  run.Message = Solve(run.Store, run.State, nullptr, engine, nullptr, tuning);
   return run;
+}
+
+// Both column kernels, forced: the x87 loop and the AVX-512 kernel (the x87
+// loop again on processors without AVX-512).
+constexpr UpdateKernel kKernels[] = {UpdateKernel::kX87, UpdateKernel::kWide};
+
+EngineTuning WithKernel(UpdateKernel kernel) {
+  EngineTuning tuning;
+  tuning.Kernel = kernel;
+  return tuning;
 }
 
 void ExpectIdentical(const SolveRun& fast, const SolveRun& ref) {
@@ -60,11 +72,11 @@ void ExpectIdentical(const SolveRun& fast, const SolveRun& ref) {
 
 // Seeds 1..seeds of the random generator, every tenth one up to big_size.
 void ExpectSameAsReferenceOnRandomModels(SolveEngine engine, uint64_t seeds, int32_t small_size,
-                                         int32_t big_size) {
+                                         int32_t big_size, const EngineTuning& tuning = {}) {
   for (uint64_t seed = 1; seed <= seeds; ++seed) {
     const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? big_size : small_size);
     SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(model, engine), SolveWith(model, SolveEngine::kReference));
+    ExpectIdentical(SolveWith(model, engine, tuning), SolveWith(model, SolveEngine::kReference));
     if (::testing::Test::HasFailure()) return;
   }
 }
@@ -74,9 +86,12 @@ TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
   for (uint64_t seed = 1; seed <= 1500; ++seed) {
     const ModelStore model = testing::RandomLp(seed, seed % 10 == 0 ? 60 : 14);
     const SolveRun ref = SolveWith(model, SolveEngine::kReference);
-    const SolveRun fast = SolveWith(model, SolveEngine::kFast);
     SCOPED_TRACE(seed);
-    ExpectIdentical(fast, ref);
+    ExpectIdentical(SolveWith(model, SolveEngine::kFast), ref);
+    for (UpdateKernel kernel : kKernels) {
+      SCOPED_TRACE(UpdateKernelName(kernel));
+      ExpectIdentical(SolveWith(model, SolveEngine::kFast, WithKernel(kernel)), ref);
+    }
     if (HasFatalFailure() || HasNonfatalFailure()) return;
     ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
   }
@@ -98,8 +113,11 @@ TEST(FastEngineTest, ExtremeMagnitudesMatchReference) {
     const ModelStore model = testing::RandomScaledLp(seed, seed % 8 == 0 ? 40 : 12);
     const SolveRun ref = SolveWith(model, SolveEngine::kReference);
     SCOPED_TRACE(seed);
-    for (SolveEngine engine : {SolveEngine::kFast, SolveEngine::kFastScalar}) {
-      ExpectIdentical(SolveWith(model, engine), ref);
+    ExpectIdentical(SolveWith(model, SolveEngine::kFastScalar), ref);
+    for (UpdateKernel kernel : kKernels) {
+      SCOPED_TRACE(UpdateKernelName(kernel));
+      ExpectIdentical(SolveWith(model, SolveEngine::kFast, WithKernel(kernel)), ref);
+      ExpectIdentical(SolveWith(model, SolveEngine::kFastTwoThreads, WithKernel(kernel)), ref);
     }
     if (HasFailure()) return;
     ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
@@ -112,21 +130,65 @@ TEST(FastEngineTest, ExtremeMagnitudesMatchReference) {
 TEST(FastEngineTest, MatchesReferenceOnLargerModels) {
   for (uint64_t seed = 9001; seed <= 9006; ++seed) {
     const ModelStore model = testing::RandomLp(seed, 250);
+    const SolveRun ref = SolveWith(model, SolveEngine::kReference);
     SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(model, SolveEngine::kFast),
-                    SolveWith(model, SolveEngine::kReference));
+    for (UpdateKernel kernel : kKernels) {
+      SCOPED_TRACE(UpdateKernelName(kernel));
+      ExpectIdentical(SolveWith(model, SolveEngine::kFast, WithKernel(kernel)), ref);
+    }
   }
 }
 
-// Passes shared with the helper thread give the same bits as the plain rules.
+// Passes shared with the helper thread give the same bits as the plain rules,
+// with either kernel.
 TEST(FastEngineTest, SharedPassesMatchReference) {
-  ExpectSameAsReferenceOnRandomModels(SolveEngine::kFastTwoThreads, 300, 20, 120);
-  if (HasFailure()) return;
-  for (uint64_t seed : {424242u, 515151u}) {
-    const ModelStore dense = testing::FeasibleDenseLp(seed, 150, 160);
-    SCOPED_TRACE(seed);
-    ExpectIdentical(SolveWith(dense, SolveEngine::kFastTwoThreads),
-                    SolveWith(dense, SolveEngine::kReference));
+  for (UpdateKernel kernel : kKernels) {
+    SCOPED_TRACE(UpdateKernelName(kernel));
+    ExpectSameAsReferenceOnRandomModels(SolveEngine::kFastTwoThreads, 300, 20, 120,
+                                        WithKernel(kernel));
+    if (HasFailure()) return;
+    for (uint64_t seed : {424242u, 515151u}) {
+      const ModelStore dense = testing::FeasibleDenseLp(seed, 150, 160);
+      SCOPED_TRACE(seed);
+      ExpectIdentical(SolveWith(dense, SolveEngine::kFastTwoThreads, WithKernel(kernel)),
+                      SolveWith(dense, SolveEngine::kReference));
+    }
+  }
+}
+
+// A helper that takes no group of a pass before the solving thread has
+// taken one of the helper's share: every shared pass goes through stealing,
+// and the helper still joins in afterwards (it also takes groups from the
+// back of the solving thread's share). The same bits as the plain rules.
+TEST(FastEngineTest, StolenSharesMatchReference) {
+  for (UpdateKernel kernel : kKernels) {
+    SCOPED_TRACE(UpdateKernelName(kernel));
+    int64_t stolen = 0;
+    int64_t shared = 0;
+    auto run = [&](const ModelStore& model) {
+      SharedPassStats stats;
+      EngineTuning tuning = WithKernel(kernel);
+      tuning.Stats = &stats;
+      tuning.HelperPause = [&stats] {
+        const int64_t seen = stats.StolenGroups.load();
+        while (stats.StolenGroups.load() == seen && !stats.Finished.load()) {
+          std::this_thread::yield();
+        }
+      };
+      ExpectIdentical(SolveWith(model, SolveEngine::kFastTwoThreads, tuning),
+                      SolveWith(model, SolveEngine::kReference));
+      stolen += stats.StolenGroups.load();
+      shared += stats.Passes.load();
+    };
+    for (uint64_t seed = 1; seed <= 120; ++seed) {
+      SCOPED_TRACE(seed);
+      run(testing::RandomLp(seed, seed % 10 == 0 ? 120 : 30));
+      if (HasFailure()) return;
+    }
+    run(testing::FeasibleDenseLp(424242u, 150, 160));
+    // Every shared pass whose helper share is not empty has a stolen group.
+    EXPECT_GT(shared, 0);
+    EXPECT_GE(stolen, shared);
   }
 }
 
