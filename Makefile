@@ -85,7 +85,7 @@ referee: configure
 # solve with and without the observer), then the desktop program's timings on
 # a 1000 x 1000 model, offscreen, and the sensitivity analysis with its window.
 bench: build
-	@$(BUILD_DIR)/bench/tarnel-bench
+	@$(BUILD_DIR)/bench/tarnel-bench $(BENCH_ARGS)
 	@$(BUILD_DIR)/bench/tarnel-exact-bench
 	@$(BUILD_DIR)/bench/tarnel-explain-bench
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
