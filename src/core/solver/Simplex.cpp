@@ -166,6 +166,9 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const int64_t pivot_cap = numerics::kPivotCapFactor * (sm.ColCount + sm.RowCount);
   int32_t degenerate_run = 0;
   Notify(ctx, {SolveEventKind::kPhaseStart, a});
+  // The phase's costs do not change while it runs.
+  double largest_cost = 1.0;
+  for (int32_t j = 0; j < a; ++j) largest_cost = std::fmax(largest_cost, std::fabs(sm.Cost[j]));
   std::optional<FastPivot> fast;
   if (ctx.Engine != SolveEngine::kReference) {
     fast.emplace(state, a, ctx.Workers, ctx.Kernel == UpdateKernel::kWide);
@@ -192,8 +195,6 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
 
     // Every column with a positive reduced cost is tested, not only the one
     // that would enter.
-    double largest_cost = 1.0;
-    for (int32_t j = 0; j < a; ++j) largest_cost = std::fmax(largest_cost, std::fabs(sm.Cost[j]));
     for (int32_t j = 0; j < a; ++j) {
       if (!(state.Sigma[j] > 0.0)) continue;
       const std::vector<double>& c = sm.Coef[j];
