@@ -36,6 +36,7 @@ FastPivot::FastPivot(SolverState& state, int32_t ColumnsUsed, ColumnWorkers* wor
   has_negative_zero_.resize(static_cast<size_t>(columns_used_));
   safe_.resize(static_cast<size_t>(columns_used_));
   unit_.resize(static_cast<size_t>(columns_used_));
+  positive_.resize(static_cast<size_t>(columns_used_));
   work_.reserve(static_cast<size_t>(columns_used_));
   for (int32_t j = 0; j < columns_used_; ++j) {
     has_negative_zero_[j] = HoldsNegativeZero(sm.Coef[j]);
@@ -141,7 +142,16 @@ void FastPivot::PriceBatch(const int32_t* batch, int count) {
     s7 = arith::MulAdd(s7, b, c7[i]);
   }
   const double sums[kBatch] = {s0, s1, s2, s3, s4, s5, s6, s7};
-  for (int q = 0; q < count; ++q) state_.Sigma[cols[q]] = arith::Sub(sm.Cost[cols[q]], sums[q]);
+  for (int q = 0; q < count; ++q) {
+    const int32_t j = cols[q];
+    const double sigma = arith::Sub(sm.Cost[j], sums[q]);
+    state_.Sigma[j] = sigma;
+    // The test for an unbounded column, while the column is in cache.
+    if (sigma > 0.0) {
+      const std::vector<double>& c = sm.Coef[j];
+      positive_[j] = std::any_of(c.begin(), c.end(), [](double v) { return v > 0.0; });
+    }
+  }
 }
 
 void FastPivot::UpdateColumn(int32_t j, int32_t k, double p) {

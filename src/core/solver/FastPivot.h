@@ -45,6 +45,10 @@ class FastPivot {
   // the basis arrays updated exactly as the plain pivot does.
   void PivotAndPrice(int32_t pos, int32_t k);
 
+  // Whether column j has an entry > 0.0; valid for every column whose Sigma
+  // is > 0.0 (the pass looks while the column is in cache).
+  [[nodiscard]] bool HasPositiveEntry(int32_t j) const { return positive_[j] != 0; }
+
  private:
   void CollectPricedRows();
   // Prices up to eight columns (count >= 1).
@@ -68,6 +72,7 @@ class FastPivot {
   std::vector<uint8_t> has_negative_zero_;  // per column: holds a -0.0 entry
   std::vector<uint8_t> safe_;               // per column: fits the wide update
   std::vector<uint8_t> unit_;               // per column: an exact unit vector while basic
+  std::vector<uint8_t> positive_;           // per column with Sigma > 0: holds an entry > 0
   std::vector<int32_t> work_;               // the columns of the current pass
   std::vector<int32_t> priced_rows_;        // rows with a non-zero basis cost
   std::vector<double> priced_costs_;        // their basis costs

@@ -198,8 +198,8 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
     for (int32_t j = 0; j < a; ++j) {
       if (!(state.Sigma[j] > 0.0)) continue;
       const std::vector<double>& c = sm.Coef[j];
-      bool any_positive = false;
-      for (int32_t i = 0; i < sm.RowCount && !any_positive; ++i) any_positive = c[i] > 0.0;
+      bool any_positive = fast && fast->HasPositiveEntry(j);
+      for (int32_t i = 0; i < sm.RowCount && !fast && !any_positive; ++i) any_positive = c[i] > 0.0;
       if (!any_positive) {
         // A reduced cost this small is rounding residue of a zero: the
         // verdict "unbounded" would rest on noise.
