@@ -89,7 +89,9 @@ void FastPivot::AllColumns(int32_t pos, int32_t k, double p) {
     work_.push_back(j);
   }
   const auto columns = static_cast<int32_t>(work_.size());
-  const int64_t entries = static_cast<int64_t>(columns) * state_.StdModel.RowCount;
+  // Whether to share is judged by the whole tableau, as the threshold was
+  // measured (about half its columns are basic and skipped).
+  const int64_t entries = static_cast<int64_t>(columns_used_) * state_.StdModel.RowCount;
   if (!workers_ || entries < workers_->MinEntries()) {
     ColumnPass(0, columns, k, p);
     return;
