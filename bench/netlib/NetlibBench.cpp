@@ -1,0 +1,451 @@
+// tarnel-bench-netlib DIR [--reference-seconds S]: the program's solve on
+// real LPs (the netlib collection, see README.md beside this file).
+//
+// Every DIR/*.mps and DIR/*.mps.gz, in name order, is read with the program's
+// own MPS import (bounds and ranges become constraints); a model that does
+// not fit 1000 x 1000 after that is listed as skipped. Each other model is
+// solved three times, each from the zeros of a fresh commit:
+//   float      Solve alone: outcome, pivots, time;
+//   program    SolveWithExactFallback, as the desktop program and tarnel-cli
+//              solve: whether the exact path ran (the float outcome says
+//              so), how long it took, the final outcome and objective;
+//   reference  GLPK's exact simplex (rational arithmetic, started from the
+//              basis of its own floating-point simplex, no presolve) on the
+//              same converted model.
+// The verdict: "right" when the program answered with the reference's class
+// and, for an optimum, an objective within 1e-9 relative of the reference's
+// and a solution that meets every row and sign; "refused" when it ended "not
+// solved"; "wrong" otherwise. A reference that ran out of time is GLPK's
+// floating-point answer and is marked "~". Exit status 1 when any answer is
+// wrong.
+#include <glpk.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GlpkModel.h"
+#include "Referee.h"
+#include "core/exact/ExactFallback.h"
+#include "core/interchange/ModelImport.h"
+#include "core/solver/Solve.h"
+
+namespace {
+
+using namespace tarnel;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The model's name: the file name without ".mps" or ".mps.gz".
+std::string ModelName(const std::filesystem::path& path) {
+  std::string name = path.filename().string();
+  for (const char* tail : {".gz", ".mps", ".MPS"}) {
+    const size_t length = std::strlen(tail);
+    if (name.size() > length && name.compare(name.size() - length, length, tail) == 0) {
+      name.resize(name.size() - length);
+    }
+  }
+  return name;
+}
+
+bool IsModelFile(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  auto ends = [&](const char* tail) {
+    const size_t length = std::strlen(tail);
+    return name.size() > length && name.compare(name.size() - length, length, tail) == 0;
+  };
+  return ends(".mps") || ends(".mps.gz") || ends(".MPS");
+}
+
+// The whole text of a model file, gzip or plain (zlib reads both); false when
+// it cannot be read.
+bool ReadModelText(const std::string& path, std::string& text) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (!in) return false;
+  char buffer[1 << 16];
+  int n = 0;
+  while ((n = gzread(in, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  gzclose(in);
+  return n == 0;
+}
+
+// A private file holding a text, removed when it goes away. Empty Path() when
+// it could not be made.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& text) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    path_ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tarnel-netlib-XXXXXX.mps";
+    const int fd = mkstemps(path_.data(), 4);
+    if (fd < 0) {
+      path_.clear();
+      return;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = write(fd, text.data() + written, text.size() - written);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    close(fd);
+    if (written != text.size()) {
+      unlink(path_.c_str());
+      path_.clear();
+    }
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const size_t start = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    if (at > start) tokens.push_back(line.substr(start, at - start));
+  }
+  return tokens;
+}
+
+// The netlib files are fixed MPS, which may leave the name of the RHS, RANGES
+// or BOUNDS vector blank; free MPS, the form the import reads, needs it. The
+// text is rewritten token by token (names hold no blanks in these files):
+// a missing vector name becomes "RHS", "RNG" or "BND", and right-hand sides
+// of objective (N) rows are dropped, as the model form has no objective
+// constant (DroppedConstant tells). Every number keeps its text, so every
+// double stays the same.
+struct FreeText {
+  std::string Text;
+  bool DroppedConstant = false;
+};
+
+FreeText FreeMpsText(const std::string& fixed) {
+  FreeText out;
+  std::vector<std::string> objective_rows;
+  std::string section;
+  size_t start = 0;
+  while (start < fixed.size()) {
+    size_t end = fixed.find('\n', start);
+    if (end == std::string::npos) end = fixed.size();
+    std::string line = fixed.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '*') continue;
+    std::vector<std::string> t = Tokens(line);
+    if (t.empty()) continue;
+    if (line[0] != ' ' && line[0] != '\t') {
+      section = t[0];
+      out.Text += line + "\n";
+      continue;
+    }
+    if (section == "ROWS" && t.size() == 2 && t[0] == "N") objective_rows.push_back(t[1]);
+    auto objective = [&](const std::string& row) {
+      return std::find(objective_rows.begin(), objective_rows.end(), row) != objective_rows.end();
+    };
+    if (section == "RHS" || section == "RANGES") {
+      if (t.size() % 2 == 0) t.insert(t.begin(), section == "RHS" ? "RHS" : "RNG");
+      std::string kept = t[0];
+      for (size_t i = 1; i + 1 < t.size(); i += 2) {
+        if (section == "RHS" && objective(t[i])) {
+          out.DroppedConstant = out.DroppedConstant || std::strtod(t[i + 1].c_str(), nullptr) != 0;
+          continue;
+        }
+        kept += " " + t[i] + " " + t[i + 1];
+      }
+      if (kept != t[0]) out.Text += " " + kept + "\n";
+      continue;
+    }
+    if (section == "BOUNDS" && !t.empty()) {
+      const std::string& type = t[0];
+      const bool valued = !(type == "FR" || type == "MI" || type == "PL" || type == "BV");
+      if (t.size() == (valued ? 3u : 2u)) t.insert(t.begin() + 1, "BND");
+    }
+    std::string joined;
+    for (const std::string& token : t) joined += " " + token;
+    out.Text += joined + "\n";
+  }
+  return out;
+}
+
+const char* OutcomeName(uint8_t state) {
+  switch (state) {
+    case kUniqueOptimum:
+      return "unique";
+    case kManyOptima:
+      return "many";
+    case kUnbounded:
+      return "unbounded";
+    case kInfeasible:
+      return "infeasible";
+    default:
+      return "not solved";
+  }
+}
+
+const char* MessageName(SolveMessage message) {
+  switch (message) {
+    case SolveMessage::kTooManyIterations:
+      return "pivot cap";
+    case SolveMessage::kUnreliable:
+      return "unreliable";
+    case SolveMessage::kNumericOverflow:
+      return "overflow";
+    case SolveMessage::kSinglePoint:
+      return "single point";
+    case SolveMessage::kCancelled:
+      return "cancelled";
+    case SolveMessage::kExactAnswer:
+      return "exact";
+    case SolveMessage::kNone:
+      break;
+  }
+  return "";
+}
+
+bool Refusal(SolveMessage message) {
+  return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
+         message == SolveMessage::kNumericOverflow;
+}
+
+bool IsOptimum(uint8_t state) { return state == kUniqueOptimum || state == kManyOptima; }
+
+// The objective as the model states it.
+double StatedObjective(const SolverState& state) {
+  return state.IsMin ? -state.ObjValue : state.ObjValue;
+}
+
+struct Reference {
+  testing::OutcomeClass Class = testing::OutcomeClass::kOptimum;
+  double Objective = 0.0;
+  bool Exact = false;
+  bool Failed = false;
+  double Seconds = 0.0;
+};
+
+testing::OutcomeClass ClassOfGlpk(int status) {
+  return status == GLP_NOFEAS || status == GLP_INFEAS ? testing::OutcomeClass::kInfeasible
+         : status == GLP_UNBND                        ? testing::OutcomeClass::kUnbounded
+                                                      : testing::OutcomeClass::kOptimum;
+}
+
+Reference SolveReference(const ModelStore& model, int seconds) {
+  Reference ref;
+  const auto start = Clock::now();
+  const testing::GlpkProblem lp = testing::LoadIntoGlpk(model);
+  glp_prob* p = lp.get();
+  glp_smcp parm;
+  glp_init_smcp(&parm);
+  parm.msg_lev = GLP_MSG_OFF;
+  parm.presolve = GLP_OFF;
+  const bool floating = glp_simplex(p, &parm) == 0;
+  if (!floating) glp_std_basis(p);
+  ref.Class = ClassOfGlpk(glp_get_status(p));
+  ref.Objective = glp_get_obj_val(p);
+  parm.tm_lim = seconds * 1000;
+  const int exact = glp_exact(p, &parm);
+  if (exact == 0) {
+    ref.Exact = true;
+    ref.Class = ClassOfGlpk(glp_get_status(p));
+    ref.Objective = glp_get_obj_val(p);
+  } else {
+    ref.Failed = !floating;
+  }
+  ref.Seconds = Seconds(Clock::now() - start);
+  return ref;
+}
+
+testing::OutcomeClass ClassOf(uint8_t state) {
+  return state == kUnbounded    ? testing::OutcomeClass::kUnbounded
+         : state == kInfeasible ? testing::OutcomeClass::kInfeasible
+                                : testing::OutcomeClass::kOptimum;
+}
+
+struct Totals {
+  int Models = 0, Skipped = 0, Right = 0, Wrong = 0, Refused = 0, FloatAnswers = 0,
+      ExactAnswers = 0;
+  double FloatSeconds = 0.0, ProgramSeconds = 0.0;
+};
+
+void PrintHeader() {
+  std::printf("%-10s %11s | %-22s %6s %8s | %-5s %8s | %-10s %-22s | %-22s %7s | %s\n", "model",
+              "n x m", "float outcome", "pivots", "time s", "exact", "time s", "final",
+              "objective", "reference", "time s", "verdict");
+}
+
+void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& totals) {
+  std::string name = ModelName(file);
+  std::string text;
+  if (!ReadModelText(file.string(), text)) {
+    std::printf("%-10s skipped: cannot read %s\n", name.c_str(), file.c_str());
+    ++totals.Skipped;
+    return;
+  }
+  const FreeText free = FreeMpsText(text);
+  if (free.DroppedConstant) name += "*";
+  const ScratchFile scratch(free.Text);
+  if (scratch.Path().empty()) {
+    std::printf("%-10s skipped: cannot write a scratch file\n", name.c_str());
+    ++totals.Skipped;
+    return;
+  }
+  ImportResult imported = ImportModel(scratch.Path(), ModelFileKind::kFreeMps);
+  if (!imported.Ok) {
+    std::printf("%-10s skipped: %s\n", name.c_str(), imported.Reason.c_str());
+    ++totals.Skipped;
+    return;
+  }
+  const ModelStore& model = imported.Store;
+  ++totals.Models;
+  char size[32];
+  std::snprintf(size, sizeof size, "%dx%d", model.VarCount, model.ConsCount);
+
+  // The floating-point rules alone.
+  ModelStore floating = model;
+  SolverState floating_state;
+  const auto float_start = Clock::now();
+  const SolveMessage float_message = Solve(floating, floating_state);
+  const double float_seconds = Seconds(Clock::now() - float_start);
+  totals.FloatSeconds += float_seconds;
+  const bool residue =
+      float_message == SolveMessage::kNone && HasResidueReducedCost(floating, floating_state);
+  char float_text[64];
+  const bool float_refused = Refusal(float_message) || float_message == SolveMessage::kSinglePoint;
+  std::snprintf(float_text, sizeof float_text, "%s%s",
+                float_refused ? MessageName(float_message) : OutcomeName(floating_state.SolveState),
+                residue ? " +residue" : "");
+
+  // The program's solve; the exact path's time is taken from the moment its
+  // progress flag goes up.
+  ModelStore program = model;
+  SolverState state;
+  SolveProgress progress;
+  std::atomic<bool> done{false};
+  SolveMessage message = SolveMessage::kNone;
+  const auto start = Clock::now();
+  std::thread worker([&] {
+    message = SolveWithExactFallback(program, state, &progress);
+    done.store(true);
+  });
+  Clock::time_point exact_start{};
+  bool exact_seen = false;
+  while (!done.load()) {
+    if (!exact_seen && progress.Exact.load()) {
+      exact_start = Clock::now();
+      exact_seen = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  worker.join();
+  const auto end = Clock::now();
+  totals.ProgramSeconds += Seconds(end - start);
+  const bool exact_ran = Refusal(float_message) || residue;
+  const double exact_seconds = exact_seen ? Seconds(end - exact_start) : 0.0;
+
+  const Reference ref = SolveReference(model, reference_seconds);
+  char ref_text[64];
+  if (ref.Failed) {
+    std::snprintf(ref_text, sizeof ref_text, "GLPK failed");
+  } else if (ref.Class == testing::OutcomeClass::kOptimum) {
+    std::snprintf(ref_text, sizeof ref_text, "%s%.15g", ref.Exact ? "" : "~", ref.Objective);
+  } else {
+    std::snprintf(ref_text, sizeof ref_text, "%s%s", ref.Exact ? "" : "~",
+                  std::string(testing::ClassName(ref.Class)).c_str());
+  }
+
+  std::string verdict;
+  char objective[40] = "";
+  if (Refusal(message) || message == SolveMessage::kSinglePoint ||
+      state.SolveState == kNotSolved) {
+    verdict = "refused";
+    ++totals.Refused;
+  } else {
+    if (IsOptimum(state.SolveState)) {
+      std::snprintf(objective, sizeof objective, "%.15g", StatedObjective(state));
+    }
+    std::string fault;
+    if (ref.Failed) {
+      fault = "no reference";
+    } else if (ClassOf(state.SolveState) != ref.Class) {
+      fault = "class differs";
+    } else if (IsOptimum(state.SolveState)) {
+      const double ours = StatedObjective(state);
+      if (std::fabs(ours - ref.Objective) > 1e-9 * std::max(1.0, std::fabs(ref.Objective))) {
+        fault = "objective differs";
+      } else {
+        fault = testing::OptimumFault(model, program.Solution, ours);
+      }
+    }
+    if (fault.empty()) {
+      verdict = "right";
+      ++totals.Right;
+      ++(message == SolveMessage::kExactAnswer ? totals.ExactAnswers : totals.FloatAnswers);
+    } else {
+      verdict = "wrong (" + fault + ")";
+      ++totals.Wrong;
+    }
+  }
+  char exact_time[16] = "-";
+  if (exact_ran) std::snprintf(exact_time, sizeof exact_time, "%.3f", exact_seconds);
+  std::printf("%-10s %11s | %-22s %6d %8.3f | %-5s %8s | %-10s %-22s | %-22s %7.2f | %s\n",
+              name.c_str(), size, float_text, floating_state.PivotCount, float_seconds,
+              exact_ran ? (message == SolveMessage::kExactAnswer ? "yes" : "gave up") : "no",
+              exact_time,
+              message == SolveMessage::kExactAnswer || !Refusal(message)
+                  ? OutcomeName(state.SolveState)
+                  : MessageName(message),
+              objective, ref_text, ref.Seconds, verdict.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tarnel-bench-netlib DIR [--reference-seconds S]\n");
+    return 2;
+  }
+  int reference_seconds = 120;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--reference-seconds") == 0) reference_seconds = std::atoi(argv[i + 1]);
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[1], error)) {
+    if (entry.is_regular_file() && IsModelFile(entry.path())) files.push_back(entry.path());
+  }
+  if (error) {
+    std::fprintf(stderr, "cannot list %s: %s\n", argv[1], error.message().c_str());
+    return 1;
+  }
+  std::sort(files.begin(), files.end());
+  glp_term_out(GLP_OFF);
+  PrintHeader();
+  Totals totals;
+  for (const auto& file : files) RunModel(file, reference_seconds, totals);
+  std::printf(
+      "\n%d models solved (%d skipped): %d right (%d float, %d exact), %d refused, %d wrong; "
+      "float solves %.1f s, program solves %.1f s in total\n",
+      totals.Models, totals.Skipped, totals.Right, totals.FloatAnswers, totals.ExactAnswers,
+      totals.Refused, totals.Wrong, totals.FloatSeconds, totals.ProgramSeconds);
+  return totals.Wrong == 0 ? 0 : 1;
+}
