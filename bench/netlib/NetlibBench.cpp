@@ -1,5 +1,6 @@
-// tarnel-bench-netlib DIR [--reference-seconds S]: the program's solve on
-// real LPs (the netlib collection, see README.md beside this file).
+// tarnel-bench-netlib DIR [--float-only] [--reference-seconds S]: the
+// program's solve on real LPs (the netlib collection, see README.md beside
+// this file).
 //
 // Every DIR/*.mps and DIR/*.mps.gz, in name order, is read with the program's
 // own MPS import (bounds and ranges become constraints); a model that does
@@ -17,7 +18,8 @@
 // and a solution that meets every row and sign; "refused" when it ended "not
 // solved"; "wrong" otherwise. A reference that ran out of time is GLPK's
 // floating-point answer and is marked "~". Exit status 1 when any answer is
-// wrong.
+// wrong. --float-only prints the float columns alone; --reference-seconds
+// limits GLPK's exact simplex (default 120 s).
 #include <glpk.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -127,19 +129,41 @@ std::vector<std::string> Tokens(const std::string& line) {
   return tokens;
 }
 
+// The fields of a fixed-MPS data line by column (2-3, 5-12, 15-22, 25-36,
+// 40-47, 50-61), blanks inside a name turned into '_', blank fields kept
+// empty.
+std::vector<std::string> FixedFields(const std::string& line) {
+  static constexpr int kStart[] = {1, 4, 14, 24, 39, 49};
+  static constexpr int kWidth[] = {2, 8, 8, 12, 8, 12};
+  std::vector<std::string> fields;
+  for (int f = 0; f < 6; ++f) {
+    std::string field =
+        line.size() > static_cast<size_t>(kStart[f]) ? line.substr(kStart[f], kWidth[f]) : "";
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+    const bool name = f == 1 || f == 2 || f == 4;
+    for (char& c : field) {
+      if (c == ' ') c = name ? '_' : c;
+    }
+    if (!name) field = Tokens(field).empty() ? "" : Tokens(field)[0];
+    fields.push_back(field);
+  }
+  return fields;
+}
+
 // The netlib files are fixed MPS, which may leave the name of the RHS, RANGES
-// or BOUNDS vector blank; free MPS, the form the import reads, needs it. The
-// text is rewritten token by token (names hold no blanks in these files):
-// a missing vector name becomes "RHS", "RNG" or "BND", and right-hand sides
-// of objective (N) rows are dropped, as the model form has no objective
-// constant (DroppedConstant tells). Every number keeps its text, so every
-// double stays the same.
+// or BOUNDS vector blank and may put blanks inside names; free MPS, the form
+// the import reads, allows neither. The text is rewritten line by line: split
+// into blank-separated tokens, or with by_column by the columns of fixed MPS
+// (for names with blanks); a missing vector name becomes "RHS", "RNG" or
+// "BND", and right-hand sides of objective (N) rows are dropped, as the model
+// form has no objective constant (DroppedConstant tells). Every number keeps
+// its text, so every double stays the same.
 struct FreeText {
   std::string Text;
   bool DroppedConstant = false;
 };
 
-FreeText FreeMpsText(const std::string& fixed) {
+FreeText FreeMpsText(const std::string& fixed, bool by_column) {
   FreeText out;
   std::vector<std::string> objective_rows;
   std::string section;
@@ -151,34 +175,46 @@ FreeText FreeMpsText(const std::string& fixed) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '*') continue;
-    std::vector<std::string> t = Tokens(line);
-    if (t.empty()) continue;
     if (line[0] != ' ' && line[0] != '\t') {
-      section = t[0];
-      out.Text += line + "\n";
+      const std::vector<std::string> head = Tokens(line);
+      section = head.empty() ? "" : head[0];
+      out.Text += (section == "NAME" ? std::string("NAME") : line) + "\n";
       continue;
     }
+    std::vector<std::string> t;
+    if (by_column) {
+      const std::vector<std::string> f = FixedFields(line);
+      std::string set = f[1];
+      if (section == "RHS" && set.empty()) set = "RHS";
+      if (section == "RANGES" && set.empty()) set = "RNG";
+      if (section == "BOUNDS" && set.empty()) set = "BND";
+      for (const std::string& field : {f[0], set, f[2], f[3], f[4], f[5]}) {
+        if (!field.empty()) t.push_back(field);
+      }
+    } else {
+      t = Tokens(line);
+      if (section == "RHS" || section == "RANGES") {
+        if (t.size() % 2 == 0) t.insert(t.begin(), section == "RHS" ? "RHS" : "RNG");
+      } else if (section == "BOUNDS" && !t.empty()) {
+        const std::string& type = t[0];
+        const bool valued = !(type == "FR" || type == "MI" || type == "PL" || type == "BV");
+        if (t.size() == (valued ? 3u : 2u)) t.insert(t.begin() + 1, "BND");
+      }
+    }
+    if (t.empty()) continue;
     if (section == "ROWS" && t.size() == 2 && t[0] == "N") objective_rows.push_back(t[1]);
-    auto objective = [&](const std::string& row) {
-      return std::find(objective_rows.begin(), objective_rows.end(), row) != objective_rows.end();
-    };
-    if (section == "RHS" || section == "RANGES") {
-      if (t.size() % 2 == 0) t.insert(t.begin(), section == "RHS" ? "RHS" : "RNG");
-      std::string kept = t[0];
+    if (section == "RHS") {
+      std::vector<std::string> kept{t[0]};
       for (size_t i = 1; i + 1 < t.size(); i += 2) {
-        if (section == "RHS" && objective(t[i])) {
+        if (std::find(objective_rows.begin(), objective_rows.end(), t[i]) != objective_rows.end()) {
           out.DroppedConstant = out.DroppedConstant || std::strtod(t[i + 1].c_str(), nullptr) != 0;
           continue;
         }
-        kept += " " + t[i] + " " + t[i + 1];
+        kept.push_back(t[i]);
+        kept.push_back(t[i + 1]);
       }
-      if (kept != t[0]) out.Text += " " + kept + "\n";
-      continue;
-    }
-    if (section == "BOUNDS" && !t.empty()) {
-      const std::string& type = t[0];
-      const bool valued = !(type == "FR" || type == "MI" || type == "PL" || type == "BV");
-      if (t.size() == (valued ? 3u : 2u)) t.insert(t.begin() + 1, "BND");
+      if (kept.size() == 1) continue;
+      t = kept;
     }
     std::string joined;
     for (const std::string& token : t) joined += " " + token;
@@ -288,11 +324,16 @@ struct Totals {
 
 void PrintHeader() {
   std::printf("%-10s %11s | %-22s %6s %8s | %-5s %8s | %-10s %-22s | %-22s %7s | %s\n", "model",
-              "n x m", "float outcome", "pivots", "time s", "exact", "time s", "final",
-              "objective", "reference", "time s", "verdict");
+              "n x m", "float outcome", "pivots", "time s", "exact", "time s", "final", "objective",
+              "reference", "time s", "verdict");
 }
 
-void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& totals) {
+struct Options {
+  int ReferenceSeconds = 120;
+  bool FloatOnly = false;
+};
+
+void RunModel(const std::filesystem::path& file, const Options& options, Totals& totals) {
   std::string name = ModelName(file);
   std::string text;
   if (!ReadModelText(file.string(), text)) {
@@ -300,15 +341,24 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
     ++totals.Skipped;
     return;
   }
-  const FreeText free = FreeMpsText(text);
-  if (free.DroppedConstant) name += "*";
-  const ScratchFile scratch(free.Text);
-  if (scratch.Path().empty()) {
-    std::printf("%-10s skipped: cannot write a scratch file\n", name.c_str());
-    ++totals.Skipped;
-    return;
+  // Blank-separated first; by column when that cannot be read (names with
+  // blanks).
+  ImportResult imported;
+  bool dropped_constant = false;
+  for (const bool by_column : {false, true}) {
+    const FreeText free = FreeMpsText(text, by_column);
+    const ScratchFile scratch(free.Text);
+    if (scratch.Path().empty()) {
+      std::printf("%-10s skipped: cannot write a scratch file\n", name.c_str());
+      ++totals.Skipped;
+      return;
+    }
+    imported = ImportModel(scratch.Path(), ModelFileKind::kFreeMps);
+    dropped_constant = free.DroppedConstant;
+    const bool too_big = imported.Reason.find("超过 1000") != std::string::npos;
+    if (imported.Ok || too_big) break;
   }
-  ImportResult imported = ImportModel(scratch.Path(), ModelFileKind::kFreeMps);
+  if (dropped_constant) name += "*";
   if (!imported.Ok) {
     std::printf("%-10s skipped: %s\n", name.c_str(), imported.Reason.c_str());
     ++totals.Skipped;
@@ -333,6 +383,13 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
   std::snprintf(float_text, sizeof float_text, "%s%s",
                 float_refused ? MessageName(float_message) : OutcomeName(floating_state.SolveState),
                 residue ? " +residue" : "");
+
+  if (options.FloatOnly) {
+    std::printf("%-10s %11s | %-22s %6d %8.3f\n", name.c_str(), size, float_text,
+                floating_state.PivotCount, float_seconds);
+    std::fflush(stdout);
+    return;
+  }
 
   // The program's solve; the exact path's time is taken from the moment its
   // progress flag goes up.
@@ -361,7 +418,7 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
   const bool exact_ran = Refusal(float_message) || residue;
   const double exact_seconds = exact_seen ? Seconds(end - exact_start) : 0.0;
 
-  const Reference ref = SolveReference(model, reference_seconds);
+  const Reference ref = SolveReference(model, options.ReferenceSeconds);
   char ref_text[64];
   if (ref.Failed) {
     std::snprintf(ref_text, sizeof ref_text, "GLPK failed");
@@ -374,8 +431,7 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
 
   std::string verdict;
   char objective[40] = "";
-  if (Refusal(message) || message == SolveMessage::kSinglePoint ||
-      state.SolveState == kNotSolved) {
+  if (Refusal(message) || message == SolveMessage::kSinglePoint || state.SolveState == kNotSolved) {
     verdict = "refused";
     ++totals.Refused;
   } else {
@@ -406,14 +462,13 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
   }
   char exact_time[16] = "-";
   if (exact_ran) std::snprintf(exact_time, sizeof exact_time, "%.3f", exact_seconds);
-  std::printf("%-10s %11s | %-22s %6d %8.3f | %-5s %8s | %-10s %-22s | %-22s %7.2f | %s\n",
-              name.c_str(), size, float_text, floating_state.PivotCount, float_seconds,
-              exact_ran ? (message == SolveMessage::kExactAnswer ? "yes" : "gave up") : "no",
-              exact_time,
-              message == SolveMessage::kExactAnswer || !Refusal(message)
-                  ? OutcomeName(state.SolveState)
-                  : MessageName(message),
-              objective, ref_text, ref.Seconds, verdict.c_str());
+  std::printf(
+      "%-10s %11s | %-22s %6d %8.3f | %-5s %8s | %-10s %-22s | %-22s %7.2f | %s\n", name.c_str(),
+      size, float_text, floating_state.PivotCount, float_seconds,
+      exact_ran ? (message == SolveMessage::kExactAnswer ? "yes" : "gave up") : "no", exact_time,
+      message == SolveMessage::kExactAnswer || !Refusal(message) ? OutcomeName(state.SolveState)
+                                                                 : MessageName(message),
+      objective, ref_text, ref.Seconds, verdict.c_str());
   std::fflush(stdout);
 }
 
@@ -421,12 +476,19 @@ void RunModel(const std::filesystem::path& file, int reference_seconds, Totals& 
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tarnel-bench-netlib DIR [--reference-seconds S]\n");
+    std::fprintf(stderr, "usage: tarnel-bench-netlib DIR [--float-only] [--reference-seconds S]\n");
     return 2;
   }
-  int reference_seconds = 120;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--reference-seconds") == 0) reference_seconds = std::atoi(argv[i + 1]);
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--float-only") == 0) {
+      options.FloatOnly = true;
+    } else if (std::strcmp(argv[i], "--reference-seconds") == 0 && i + 1 < argc) {
+      options.ReferenceSeconds = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", argv[i]);
+      return 2;
+    }
   }
   std::vector<std::filesystem::path> files;
   std::error_code error;
@@ -441,7 +503,7 @@ int main(int argc, char** argv) {
   glp_term_out(GLP_OFF);
   PrintHeader();
   Totals totals;
-  for (const auto& file : files) RunModel(file, reference_seconds, totals);
+  for (const auto& file : files) RunModel(file, options, totals);
   std::printf(
       "\n%d models solved (%d skipped): %d right (%d float, %d exact), %d refused, %d wrong; "
       "float solves %.1f s, program solves %.1f s in total\n",
