@@ -95,7 +95,7 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
 }
 
 SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
-                   SolveEngine engine, SolveObserver* observer) {
+                   SolveEngine engine, SolveObserver* observer, SolveStop stop) {
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -103,6 +103,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   state.AnyNonNeg = false;
   state.AnyFree = false;
   state.PivotCount = 0;
+  state.StoppedAtDoubt = false;
   state.IsMin = store.OptType == 1;
 
   AnalyseModel(store, state);
@@ -121,6 +122,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   }
   SolveContext ctx{store, state, progress, engine};
   ctx.Observer = observer;
+  ctx.Stop = stop;
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
   const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
@@ -139,6 +141,8 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
     if (abort.Why == SolveMessage::kUnreliable) {
       std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
     }
+    // Marking throws at once in this mode, so a marked solve stopped there.
+    state.StoppedAtDoubt = stop == SolveStop::kAtFirstDoubt && ctx.Unreliable;
     return abort.Why;
   }
 
