@@ -9,7 +9,10 @@
 //   float      Solve alone: outcome, pivots, time;
 //   program    SolveWithExactFallback, as the desktop program and tarnel-cli
 //              solve: whether the exact path ran (the float outcome says
-//              so), how long it took, the final outcome and objective;
+//              so) and answered, when it started (the user's wait until
+//              then), how long it took, the whole solve's time (a refusal
+//              includes the rules run again to their end), the final
+//              outcome and objective;
 //   reference  GLPK's exact simplex (rational arithmetic, started from the
 //              basis of its own floating-point simplex, no presolve) on the
 //              same converted model.
@@ -323,9 +326,9 @@ struct Totals {
 };
 
 void PrintHeader() {
-  std::printf("%-10s %11s | %-22s %6s %8s | %-5s %8s | %-10s %-22s | %-22s %7s | %s\n", "model",
-              "n x m", "float outcome", "pivots", "time s", "exact", "time s", "final", "objective",
-              "reference", "time s", "verdict");
+  std::printf("%-10s %11s | %-22s %6s %8s | %-7s %8s %8s %8s | %-10s %-22s | %-22s %7s | %s\n",
+              "model", "n x m", "float outcome", "pivots", "time s", "exact", "start s", "time s",
+              "total s", "final", "objective", "reference", "time s", "verdict");
 }
 
 struct Options {
@@ -404,19 +407,31 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
     done.store(true);
   });
   Clock::time_point exact_start{};
+  Clock::time_point exact_end{};
   bool exact_seen = false;
+  bool exact_over = false;
   while (!done.load()) {
-    if (!exact_seen && progress.Exact.load()) {
+    const bool exact_now = progress.Exact.load();
+    if (!exact_seen && exact_now) {
       exact_start = Clock::now();
       exact_seen = true;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (exact_seen && !exact_over && !exact_now) {
+      exact_end = Clock::now();
+      exact_over = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   worker.join();
   const auto end = Clock::now();
-  totals.ProgramSeconds += Seconds(end - start);
+  if (!exact_over) exact_end = end;
+  const double program_seconds = Seconds(end - start);
+  totals.ProgramSeconds += program_seconds;
   const bool exact_ran = Refusal(float_message) || residue;
-  const double exact_seconds = exact_seen ? Seconds(end - exact_start) : 0.0;
+  // An exact path of less than the polling interval is not seen: it started
+  // and ended at the end, as far as these figures go.
+  const double wait_seconds = exact_seen ? Seconds(exact_start - start) : program_seconds;
+  const double exact_seconds = exact_seen ? Seconds(exact_end - exact_start) : 0.0;
 
   const Reference ref = SolveReference(model, options.ReferenceSeconds);
   char ref_text[64];
@@ -461,11 +476,16 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
     }
   }
   char exact_time[16] = "-";
-  if (exact_ran) std::snprintf(exact_time, sizeof exact_time, "%.3f", exact_seconds);
+  char wait_time[16] = "-";
+  if (exact_ran) {
+    std::snprintf(exact_time, sizeof exact_time, "%.3f", exact_seconds);
+    std::snprintf(wait_time, sizeof wait_time, "%.3f", wait_seconds);
+  }
   std::printf(
-      "%-10s %11s | %-22s %6d %8.3f | %-5s %8s | %-10s %-22s | %-22s %7.2f | %s\n", name.c_str(),
-      size, float_text, floating_state.PivotCount, float_seconds,
-      exact_ran ? (message == SolveMessage::kExactAnswer ? "yes" : "gave up") : "no", exact_time,
+      "%-10s %11s | %-22s %6d %8.3f | %-7s %8s %8s %8.3f | %-10s %-22s | %-22s %7.2f | %s\n",
+      name.c_str(), size, float_text, floating_state.PivotCount, float_seconds,
+      exact_ran ? (message == SolveMessage::kExactAnswer ? "yes" : "gave up") : "no", wait_time,
+      exact_time, program_seconds,
       message == SolveMessage::kExactAnswer || !Refusal(message) ? OutcomeName(state.SolveState)
                                                                  : MessageName(message),
       objective, ref_text, ref.Seconds, verdict.c_str());
