@@ -10,7 +10,8 @@
 //   program    SolveWithExactFallback, as the desktop program and tarnel-cli
 //              solve: whether the exact path ran (the float outcome says
 //              so) and answered, when it started (the user's wait until
-//              then), how long it took, the whole solve's time (a refusal
+//              then: the rules up to their first marked pivot, timed in a
+//              run of their own), how long it took, the whole solve's time (a refusal
 //              includes the rules run again to their end), the final
 //              outcome and objective;
 //   reference  GLPK's exact simplex (rational arithmetic, started from the
@@ -406,8 +407,8 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
     message = SolveWithExactFallback(program, state, &progress);
     done.store(true);
   });
-  Clock::time_point exact_start{};
-  Clock::time_point exact_end{};
+  Clock::time_point exact_start = start;
+  Clock::time_point exact_end = start;
   bool exact_seen = false;
   bool exact_over = false;
   while (!done.load()) {
@@ -428,9 +429,17 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
   const double program_seconds = Seconds(end - start);
   totals.ProgramSeconds += program_seconds;
   const bool exact_ran = Refusal(float_message) || residue;
-  // An exact path of less than the polling interval is not seen: it started
-  // and ended at the end, as far as these figures go.
-  const double wait_seconds = exact_seen ? Seconds(exact_start - start) : program_seconds;
+  // The user's wait until the exact path starts: the rules as the program's
+  // solve runs them first, stopping at the first pivot the guard marks. (An
+  // exact path shorter than the polling interval shows as 0.)
+  double wait_seconds = 0.0;
+  if (exact_ran) {
+    ModelStore first = model;
+    SolverState first_state;
+    const auto first_start = Clock::now();
+    (void)Solve(first, first_state, nullptr, SolveEngine::kFast, nullptr, SolveStop::kAtFirstDoubt);
+    wait_seconds = Seconds(Clock::now() - first_start);
+  }
   const double exact_seconds = exact_seen ? Seconds(exact_end - exact_start) : 0.0;
 
   const Reference ref = SolveReference(model, options.ReferenceSeconds);
