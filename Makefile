@@ -22,7 +22,7 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check \
-  package install format format-check
+  package install format format-check netlib
 
 all: build
 
@@ -91,6 +91,13 @@ bench: build
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
+
+# The program's solve on the netlib LPs in NETLIB_DIR (*.mps, *.mps.gz; see
+# bench/netlib/README.md for where to get them), against GLPK's exact simplex.
+NETLIB_DIR ?= netlib
+netlib: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-bench-netlib
+	@$(BUILD_DIR)/bench/tarnel-bench-netlib $(NETLIB_DIR)
 
 # clang-format every tracked C++ file in place / only check (as CI does).
 format:

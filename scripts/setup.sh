@@ -10,7 +10,7 @@ packages=(
   fonts-wqy-zenhei
   xvfb xauth
   glpk-utils libglpk-dev coinor-clp
-  libgmp-dev libqsopt-ex-dev
+  libgmp-dev libqsopt-ex-dev zlib1g-dev
   qt6-svg-dev
   desktop-file-utils appstream
   poppler-utils libxml2-utils man-db shared-mime-info dpkg-dev xdg-utils

@@ -58,7 +58,10 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
 
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, SolveProgress* progress,
                                     SolveEngine engine, const ExactOptions& options) {
-  const SolveMessage message = Solve(store, state, progress, engine);
+  // A solve that rounding has made unreliable stops at once (it could only
+  // end "not solved"), so the exact path starts without the wait.
+  const SolveMessage message =
+      Solve(store, state, progress, engine, nullptr, {}, SolveStop::kAtFirstDoubt);
   const bool refused = NumericRefusal(message) && AllFinite(store);
   const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
   if (!refused && !residue) return message;
@@ -69,8 +72,15 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   if (progress) progress->Exact.store(true, std::memory_order_relaxed);
   const ExactResult exact = ExactSolve(store, options, progress);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-  if (!ApplyExactResult(exact, store, state)) return message;
-  return SolveMessage::kExactAnswer;
+  if (ApplyExactResult(exact, store, state)) return SolveMessage::kExactAnswer;
+  // No exact answer: the floating-point refusal stands. A solve that stopped
+  // early runs to the end of its rules now, so that the refusal (its message
+  // and state) is the one the rules give. The store is as the first run left
+  // it: rows already rewritten, which a second rewrite leaves alone, and the
+  // zeros of a refusal in Solution.
+  const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
+  if (state.StoppedAtDoubt && !cancelled) return Solve(store, state, progress, engine);
+  return message;
 }
 
 }  // namespace tarnel

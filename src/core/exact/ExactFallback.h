@@ -8,6 +8,12 @@
 // copy columns skipped as in the test for many optima): such a residue
 // stands where exact arithmetic has 0 and decides "unique" against "many".
 // Every other solve keeps its floating-point result to the bit.
+//
+// The floating-point solve stops at its first pivot that the rounding guard
+// marks (SolveStop::kAtFirstDoubt): from there it could only be refused. If
+// the exact solve then gives no answer, the floating-point solve runs again
+// to the end of its rules, so a refusal keeps the message and state it has
+// without the early stop (the pivot cap's or an overflow's where they end it).
 #pragma once
 
 #include "core/exact/ExactSolve.h"
@@ -25,8 +31,8 @@ inline constexpr double kResidueReducedCost = 1e-9;
 // (SolveState, ObjValue, Solution, final basis) replaces the floating-point
 // one and the result is kExactAnswer. When it does not finish (out of time,
 // too big, cancelled, its values beyond the double range), the
-// floating-point outcome and message stand. progress->Exact is set while the
-// exact solve runs.
+// floating-point outcome and message stand (after a cancel, those of the
+// early stop). progress->Exact is set while the exact solve runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,

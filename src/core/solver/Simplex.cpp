@@ -51,6 +51,14 @@ double BasisObjective(const SolverState& state) {
   return s;
 }
 
+// A marked solve ends "not solved" whatever it does next: Unreliable is never
+// cleared, and Solve turns it into the refusal. With kAtFirstDoubt it stops
+// here rather than run on for nothing but the choice of refusal message.
+void MarkUnreliable(SolveContext& ctx) {
+  ctx.Unreliable = true;
+  if (ctx.Stop == SolveStop::kAtFirstDoubt) throw SolveAbort{SolveMessage::kUnreliable};
+}
+
 // An entry this small against the rest of its column is rounding residue of
 // a true zero; pivoting on it gives meaningless values.
 void WatchPivotElement(SolveContext& ctx, int32_t pos, int32_t k) {
@@ -58,7 +66,7 @@ void WatchPivotElement(SolveContext& ctx, int32_t pos, int32_t k) {
   const std::vector<double>& c = sm.Coef[pos];
   double largest = 0.0;
   for (int32_t i = 0; i < sm.RowCount; ++i) largest = Larger(largest, std::fabs(c[i]));
-  if (std::fabs(c[k]) < numerics::kTinyPivotRatio * largest) ctx.Unreliable = true;
+  if (std::fabs(c[k]) < numerics::kTinyPivotRatio * largest) MarkUnreliable(ctx);
 }
 
 // The rules keep every basic value non-negative; a value that a pivot left
@@ -72,7 +80,7 @@ void WatchBasicValues(SolveContext& ctx) {
     largest = Larger(largest, std::fabs(v));
     if (v < lowest) lowest = v;
   }
-  if (lowest < -numerics::kResidueRelative * largest) ctx.Unreliable = true;
+  if (lowest < -numerics::kResidueRelative * largest) MarkUnreliable(ctx);
 }
 
 int32_t EnteringColumn(const SolverState& state, int32_t a, bool bland) {

@@ -96,7 +96,8 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
 }
 
 SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
-                   SolveEngine engine, SolveObserver* observer, const EngineTuning& tuning) {
+                   SolveEngine engine, SolveObserver* observer, const EngineTuning& tuning,
+                   SolveStop stop) {
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -104,6 +105,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   state.AnyNonNeg = false;
   state.AnyFree = false;
   state.PivotCount = 0;
+  state.StoppedAtDoubt = false;
   state.IsMin = store.OptType == 1;
 
   AnalyseModel(store, state);
@@ -124,6 +126,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   ctx.Observer = observer;
   const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
   ctx.Kernel = KernelForSolve(engine, tuning.Kernel, entries);
+  ctx.Stop = stop;
   // A second thread pays off only on big tableaus.
   std::optional<ColumnWorkers> workers;
   if (engine == SolveEngine::kFastTwoThreads) {
@@ -141,6 +144,8 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
     if (abort.Why == SolveMessage::kUnreliable) {
       std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
     }
+    // Marking throws at once in this mode, so a marked solve stopped there.
+    state.StoppedAtDoubt = stop == SolveStop::kAtFirstDoubt && ctx.Unreliable;
     return abort.Why;
   }
 

@@ -90,14 +90,29 @@ struct EngineTuning {
 
 class SolveObserver;
 
+// How far a solve goes once the rounding guard has marked one of its pivots
+// (an element that is only rounding residue against its column, or a basic
+// value driven below zero). From that pivot on the solve can only end "not
+// solved": going on decides nothing but the refusal message, which is that
+// of whatever ends it (the guard, the pivot cap or an overflow), and can
+// take up to the whole pivot cap.
+enum class SolveStop {
+  kAtEnd,         // run the rules to their end, as the step view and the referees need
+  kAtFirstDoubt,  // stop before the marked pivot (or right after the pivot
+                  // that drove a value below zero) with kUnreliable and
+                  // SolverState::StoppedAtDoubt set
+};
+
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store
 // and the state partly updated: the caller restores what it saved. An
-// observer (SolveObserver.h) sees every tableau and changes nothing.
+// observer (SolveObserver.h) sees every tableau and changes nothing. stop
+// changes nothing in a solve the guard never marks.
 [[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
                                  SolveProgress* progress = nullptr,
                                  SolveEngine engine = SolveEngine::kFast,
                                  SolveObserver* observer = nullptr,
-                                 const EngineTuning& tuning = {});
+                                 const EngineTuning& tuning = {},
+                                 SolveStop stop = SolveStop::kAtEnd);
 
 }  // namespace tarnel

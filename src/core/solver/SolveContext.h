@@ -19,8 +19,11 @@ struct SolveContext {
   UpdateKernel Kernel = UpdateKernel::kX87;  // of the fast engine; never kMeasured here
   SolveObserver* Observer = nullptr;         // watches every tableau, if any (step view)
   // Set when a pivot used an element that is only rounding residue compared
-  // with its column; the solve goes on, and its result is not reported.
+  // with its column, or left a basic value clearly below zero; the result is
+  // not reported. With SolveStop::kAtEnd the solve goes on to the end of its
+  // rules, with kAtFirstDoubt it stops there.
   bool Unreliable = false;
+  SolveStop Stop = SolveStop::kAtEnd;
 };
 
 // Ends a solve early; caught by Solve, which turns it into the "not solved"

@@ -31,6 +31,9 @@ struct SolverState {
   bool AnyNonNeg = false;
   bool AnyFree = false;
   int32_t PivotCount = 0;
+  // The last solve stopped at its first pivot marked unreliable
+  // (SolveStop::kAtFirstDoubt), before its rules reached their end.
+  bool StoppedAtDoubt = false;
 
   // Standard form and working arrays; rebuilt on every solve.
   TStandardModel StdModel;
