@@ -1,6 +1,7 @@
 #include "core/exact/ExactFallback.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -56,8 +57,17 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
   return false;
 }
 
+bool HelperTakesOver(ExactStatus tier1, const ModelStore& /*store*/) {
+  return tier1 == ExactStatus::kOutOfTime || tier1 == ExactStatus::kTooBig ||
+         tier1 == ExactStatus::kPivotCap;
+}
+
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, SolveProgress* progress,
-                                    SolveEngine engine, const ExactOptions& options) {
+                                    SolveEngine engine, const ExactOptions& options,
+                                    const ExactHelperOptions& helper, ExactFallbackTrace* trace) {
+  ExactFallbackTrace local;
+  ExactFallbackTrace& t = trace ? *trace : local;
+  t = ExactFallbackTrace();
   const SolveMessage message = Solve(store, state, progress, engine);
   const bool refused = NumericRefusal(message) && AllFinite(store);
   const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
@@ -66,10 +76,32 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // The store is as the solve left it: rows rewritten, and Solution either
   // the zeros of the commit (a refusal) or the floating-point optimum, which
   // stays until the exact answer is there.
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   if (progress) progress->Exact.store(true, std::memory_order_relaxed);
+  auto start = Clock::now();
   const ExactResult exact = ExactSolve(store, options, progress);
+  t.Tier1Ran = true;
+  t.Tier1 = exact.Status;
+  t.Tier1Milliseconds = ms(Clock::now() - start);
+  if (exact.Status == ExactStatus::kFinished) {
+    if (progress) progress->Exact.store(false, std::memory_order_relaxed);
+    if (!ApplyExactResult(exact, store, state)) return message;
+    t.Tier = 1;
+    return SolveMessage::kExactAnswer;
+  }
+  if (!HelperTakesOver(exact.Status, store)) {
+    if (progress) progress->Exact.store(false, std::memory_order_relaxed);
+    return message;
+  }
+  start = Clock::now();
+  const HelperOutcome second = ExactSolveWithHelper(store, &state, helper, progress);
+  t.Tier2Ran = true;
+  t.Tier2 = second.Run;
+  t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-  if (!ApplyExactResult(exact, store, state)) return message;
+  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return message;
+  t.Tier = 2;
   return SolveMessage::kExactAnswer;
 }
 
