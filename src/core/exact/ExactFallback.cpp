@@ -88,6 +88,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
     if (!ApplyExactResult(exact, store, state)) return message;
     t.Tier = 1;
+    t.ObjValue = exact.ObjValue;
+    t.Solution = exact.Solution;
     return SolveMessage::kExactAnswer;
   }
   if (!HelperTakesOver(exact.Status, store)) {
@@ -102,6 +104,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
   if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return message;
   t.Tier = 2;
+  t.ObjValue = second.Result.ObjValue;
+  t.Solution = second.Result.Solution;
   return SolveMessage::kExactAnswer;
 }
 

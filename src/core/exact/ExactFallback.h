@@ -10,6 +10,8 @@
 // Every other solve keeps its floating-point result to the bit.
 #pragma once
 
+#include <vector>
+
 #include "core/exact/ExactHelper.h"
 #include "core/exact/ExactSolve.h"
 #include "core/model/ModelStore.h"
@@ -31,6 +33,10 @@ struct ExactFallbackTrace {
   HelperStatus Tier2 = HelperStatus::kMissing;
   double Tier1Milliseconds = 0.0;
   double Tier2Milliseconds = 0.0;
+  // The exact answer before rounding (Tier 1 or 2): the maximisation form's
+  // objective and, for an optimum, the values of the variables.
+  mpq_class ObjValue;
+  std::vector<mpq_class> Solution;
 };
 
 // Solve, then the exact solve where the floating-point result cannot be
