@@ -168,7 +168,8 @@ FallbackJudgement JudgeFallback(const ModelStore& model, const FallbackRefereeOp
   ExactFallbackTrace trace;
   const auto start = std::chrono::steady_clock::now();
   const SolveMessage after =
-      SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast, {}, helper, &trace);
+      SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast, options.Fallback, helper,
+                             &trace);
   const auto took = std::chrono::steady_clock::now() - start;
   judgement.Tier = trace.Tier;
 

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/exact/ExactSolve.h"
 #include "core/model/ModelStore.h"
 
 namespace tarnel::testing {
@@ -54,6 +55,9 @@ struct FallbackRefereeOptions {
   // Time the exact rules get as the referee of unique / many (0: not asked).
   std::chrono::milliseconds TruthTime{60000};
   bool Qsopt = true;  // check exact answers against QSopt_ex
+  // The exact rules' budget in the program's solve (a small one sends the
+  // models to the exact LP solver).
+  ExactOptions Fallback;
 };
 
 // Judges a copy of the model.

@@ -3,14 +3,15 @@
 // every model that came out wrong or stopped. Exit status 1 when any came
 // out wrong.
 //
-// tarnel-referee --exact [N] [FIRST_SEED] [MAX_SIZE]: the program's solve
+// tarnel-referee --exact [N] [FIRST_SEED] [MAX_SIZE] [TIER1_MS]: the program's solve
 // with its exact fallback, before and after, by family (the project families
 // over N seeds with counts up to MAX_SIZE, default 30, then N textbook
 // models), with every model still refused or wrong, the exact solve's times,
 // and by size which tier answered the refused models. Every exact answer is
 // checked against QSopt_ex on the same rational data. Beyond 30 the exact
 // rules get 5 s as the referee of unique / many. Exit status 1 when any
-// answer is wrong.
+// answer is wrong. TIER1_MS replaces the exact rules' time budget (0 sends
+// every model the rules refuse to the exact LP solver).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -60,12 +61,13 @@ struct TierCounts {
   int64_t Neither = 0;
 };
 
-int RunExact(uint64_t count, uint64_t first, int32_t max_size) {
+int RunExact(uint64_t count, uint64_t first, int32_t max_size, long tier1_ms) {
   std::map<std::string, FallbackCounts> by_family;
   std::map<int32_t, TierCounts> by_size;  // key: upper end of the size class
   std::vector<double> times;
   FallbackRefereeOptions options;
   if (max_size > 30) options.TruthTime = std::chrono::milliseconds(5000);
+  if (tier1_ms >= 0) options.Fallback.TimeBudget = std::chrono::milliseconds(tier1_ms);
   auto judge = [&](const std::string& family, uint64_t seed, const tarnel::ModelStore& model) {
     const FallbackJudgement j = JudgeFallback(model, options);
     by_family[family].Add(j);
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
   const uint64_t count = argc > at ? std::strtoull(argv[at], nullptr, 10) : 1000;
   const uint64_t first = argc > at + 1 ? std::strtoull(argv[at + 1], nullptr, 10) : 0;
   const long max_size = argc > at + 2 ? std::strtol(argv[at + 2], nullptr, 10) : 30;
+  const long tier1_ms = argc > at + 3 ? std::strtol(argv[at + 3], nullptr, 10) : -1;
   if (max_size < 1 || max_size > 1000) return 2;
-  return exact ? RunExact(count, first, static_cast<int32_t>(max_size)) : RunClassic(count, first);
+  return exact ? RunExact(count, first, static_cast<int32_t>(max_size), tier1_ms)
+               : RunClassic(count, first);
 }
