@@ -261,6 +261,20 @@ ExactLpAnswer SolveWithQsopt(const ExactLpProgram& lp) {
   MpqArray y(static_cast<size_t>(p->qslp->nrows));
   Basis basis;
   if (!lp.ColumnBasis.empty()) basis.Set(lp.ColumnBasis, lp.RowBasis);
+  // QSexact_solver has no exact test for unboundedness and retries it at
+  // every precision up to its last: when the double-precision simplex
+  // already finds the model unbounded, prove it directly instead.
+  {
+    dbl_QSprob approximate = QScopy_prob_mpq_dbl(p, "approximate");
+    int approximate_status = 0;
+    const bool unbounded = approximate && dbl_QSopt_primal(approximate, &approximate_status) == 0 &&
+                           approximate_status == QS_LP_UNBOUNDED;
+    if (approximate) dbl_QSfree_prob(approximate);
+    if (unbounded && ConfirmUnbounded(lp)) {
+      answer.Status = ExactLpStatus::kUnbounded;
+      return answer;
+    }
+  }
   int status = 0;
   if (!Run(p, &basis, status, &x, &y)) return answer;
   if (status == QS_LP_INFEASIBLE) {

@@ -11,7 +11,8 @@ namespace tarnel {
 
 // Optimal: the exact optimum, c.x, the reduced costs from the exact duals and
 // the final basis. Infeasible: QSopt_ex proved it with a certificate.
-// Unbounded: confirmed by two further exact solves (a feasible point, and a
+// Unbounded: found by the double-precision simplex or QSexact_solver, then
+// confirmed by two further exact solves (a feasible point, and a
 // direction with A d within the relations, d within the signs and c.d > 0).
 // Anything else, and data of 1e149 or more in magnitude (QSopt_ex takes
 // 1e150 as infinity), is kFailed.

@@ -128,8 +128,7 @@ ModelStore FeasibleModel(Dice& dice, Recipe r) {
   return s;
 }
 
-ModelStore DegenerateModel(Dice& dice, int32_t max_size) {
-  Recipe r = BaseRecipe(dice, max_size);
+ModelStore DegenerateModel(Dice& dice, Recipe r) {
   r.point_zeros = 80;
   r.slack_zeros = 100;
   r.small_costs = true;
@@ -208,6 +207,14 @@ ModelStore UnboundedModel(Dice& dice, int32_t max_size) {
 
 }  // namespace
 
+ModelStore DegenerateModelOfSize(uint64_t seed, int32_t n, int32_t m) {
+  Dice dice(seed * 0x9E3779B97F4A7C15ULL + 0x5DEECE66DULL);
+  Recipe r = BaseRecipe(dice, 1);
+  r.n = n;
+  r.m = m;
+  return DegenerateModel(dice, r);
+}
+
 std::string_view FamilyName(RefereeFamily family) {
   switch (family) {
     case RefereeFamily::kRandom:
@@ -239,7 +246,7 @@ ModelStore RefereeModel(uint64_t seed, int32_t max_size) {
     case RefereeFamily::kFeasible:
       return FeasibleModel(dice, BaseRecipe(dice, max_size));
     case RefereeFamily::kDegenerate:
-      return DegenerateModel(dice, max_size);
+      return DegenerateModel(dice, BaseRecipe(dice, max_size));
     case RefereeFamily::kInfeasible:
       return InfeasibleModel(dice, max_size);
     case RefereeFamily::kUnbounded:

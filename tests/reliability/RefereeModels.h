@@ -32,4 +32,7 @@ inline constexpr int kRefereeFamilyCount = 6;
 // another max_size gives another model).
 [[nodiscard]] ModelStore RefereeModel(uint64_t seed, int32_t max_size = 30);
 
+// A model of the degenerate family with n variables and m rows.
+[[nodiscard]] ModelStore DegenerateModelOfSize(uint64_t seed, int32_t n, int32_t m);
+
 }  // namespace tarnel::testing
