@@ -5,8 +5,9 @@
 //       variables and 1000 rows: the floating-point outcome, then the helper
 //       with and without the floating-point basis to start from (time, how
 //       it ended), within the 60 s limit.
-//   tarnel-exact-helper-bench --referee SEED MAX_SIZE
-//       one referee model (counts up to MAX_SIZE): how each tier ended.
+//   tarnel-exact-helper-bench --referee SEED MAX_SIZE [FILE.lpd]
+//       one referee model (counts up to MAX_SIZE): how each tier ended;
+//       with FILE.lpd the model is saved there unsolved, for tarnel-cli.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "RefereeModels.h"
 #include "core/exact/ExactFallback.h"
 #include "core/exact/ExactHelper.h"
+#include "core/files/ModelFile.h"
 #include "core/solver/Solve.h"
 
 namespace {
@@ -45,8 +47,14 @@ const char* StateName(uint8_t s) {
   return s < 5 ? names[s] : "?";
 }
 
-int Referee(uint64_t seed, int32_t max_size) {
+int Referee(uint64_t seed, int32_t max_size, const char* file) {
   const ModelStore model = testing::RefereeModel(seed, max_size);
+  if (file) {
+    std::string path = file;
+    SolverState unsolved;
+    unsolved.SolveState = kNotSolved;
+    if (!WriteModelFile(path, model, unsolved)) return 1;
+  }
   ModelStore store = model;
   SolverState state;
   ExactHelperOptions helper;
@@ -57,9 +65,9 @@ int Referee(uint64_t seed, int32_t max_size) {
       SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, helper, &trace);
   std::printf("seed %llu (%s, n=%d m=%d): message %d, tier %d, outcome %s, %.2f s\n",
               static_cast<unsigned long long>(seed),
-              std::string(testing::FamilyName(testing::FamilyOfSeed(seed))).c_str(),
-              model.VarCount, model.ConsCount, static_cast<int>(m), trace.Tier,
-              StateName(state.SolveState), Seconds(Clock::now() - start));
+              std::string(testing::FamilyName(testing::FamilyOfSeed(seed))).c_str(), model.VarCount,
+              model.ConsCount, static_cast<int>(m), trace.Tier, StateName(state.SolveState),
+              Seconds(Clock::now() - start));
   std::printf("  exact rules: ran %d, status %d, %.0f ms; exact LP solver: ran %d, %s, %.0f ms\n",
               trace.Tier1Ran, static_cast<int>(trace.Tier1), trace.Tier1Milliseconds,
               trace.Tier2Ran, RunName(trace.Tier2), trace.Tier2Milliseconds);
@@ -97,8 +105,9 @@ int Degenerate(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--referee") == 0) {
-    return Referee(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--referee") == 0) {
+    return Referee(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
+                   argc == 5 ? argv[4] : nullptr);
   }
   return Degenerate(argc > 1 ? std::atoi(argv[1]) : 3);
 }

@@ -299,7 +299,8 @@ ExactLpAnswer SolveWithQsopt(const ExactLpProgram& lp) {
     answer.Objective += lp.Cost[j] * answer.Values[j];
     mpq_class d = lp.Cost[j];
     for (size_t i = 0; i < m; ++i) {
-      if (sgn(lp.Rows[i][j]) != 0 && sgn(answer.Duals[i]) != 0) d -= answer.Duals[i] * lp.Rows[i][j];
+      if (sgn(lp.Rows[i][j]) != 0 && sgn(answer.Duals[i]) != 0)
+        d -= answer.Duals[i] * lp.Rows[i][j];
     }
     answer.ReducedCosts[j] = d;
   }

@@ -59,8 +59,8 @@ TEST(ExactFallbackTest, RefusedTextbookModelsGetTheExactAnswer) {
     ModelStore store = model;
     SolverState state;
     ExactFallbackTrace trace;
-    const SolveMessage after = SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast,
-                                                      {}, {}, &trace);
+    const SolveMessage after =
+        SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, {}, &trace);
     ASSERT_EQ(after, SolveMessage::kExactAnswer) << "seed " << seed;
     EXPECT_EQ(trace.Tier, 1) << "seed " << seed;
     // QSopt_ex takes a few hundred milliseconds a model: every fifth.
@@ -107,9 +107,9 @@ TEST(ExactFallbackTest, RefusedTextbookModelsGetTheExactLpSolversAnswer) {
     ModelStore store = model;
     SolverState state;
     ExactFallbackTrace trace;
-    ASSERT_EQ(SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time, helper,
-                                     &trace),
-              SolveMessage::kExactAnswer)
+    ASSERT_EQ(
+        SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time, helper, &trace),
+        SolveMessage::kExactAnswer)
         << "seed " << seed;
     ASSERT_EQ(trace.Tier, 2) << "seed " << seed;
     ++answered;

@@ -146,7 +146,8 @@ std::string QsoptFault(const ModelStore& model, const SolverState& state,
   if (ours != OutcomeClass::kOptimum) return {};
   const mpq_class objective = state.IsMin ? mpq_class(-trace.ObjValue) : trace.ObjValue;
   if (objective != q->Objective) {
-    return "QSopt_ex: objective " + RationalText(q->Objective) + ", ours " + RationalText(objective);
+    return "QSopt_ex: objective " + RationalText(q->Objective) + ", ours " +
+           RationalText(objective);
   }
   const std::string fault = RationalOptimumFault(model, trace.Solution, objective);
   if (!fault.empty()) return "exact solution: " + fault;
@@ -167,9 +168,8 @@ FallbackJudgement JudgeFallback(const ModelStore& model, const FallbackRefereeOp
   helper.Path = TARNEL_EXACT_HELPER;
   ExactFallbackTrace trace;
   const auto start = std::chrono::steady_clock::now();
-  const SolveMessage after =
-      SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast, options.Fallback, helper,
-                             &trace);
+  const SolveMessage after = SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast,
+                                                    options.Fallback, helper, &trace);
   const auto took = std::chrono::steady_clock::now() - start;
   judgement.Tier = trace.Tier;
 

@@ -198,8 +198,9 @@ std::string RationalOptimumFault(const ModelStore& model, const std::vector<mpq_
     }
     const mpq_class rhs = ExactFromDouble(model.RhsVec[i]);
     const std::string& rel = model.ConsType[i];
-    const bool holds = rel == kRelGreaterEqual ? lhs >= rhs : rel == kRelEqual ? lhs == rhs
-                                                                                : lhs <= rhs;
+    const bool holds = rel == kRelGreaterEqual ? lhs >= rhs
+                       : rel == kRelEqual      ? lhs == rhs
+                                               : lhs <= rhs;
     if (!holds) return "row fails: " + std::to_string(i + 1);
   }
   return {};

@@ -19,7 +19,7 @@ namespace tarnel::testing {
 
 struct QsoptAnswer {
   OutcomeClass Class = OutcomeClass::kOptimum;
-  mpq_class Objective;          // as the model states it (the minimum of a Min model)
+  mpq_class Objective;            // as the model states it (the minimum of a Min model)
   std::vector<mpq_class> Values;  // an optimal solution
 };
 

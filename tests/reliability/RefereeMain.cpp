@@ -74,7 +74,11 @@ int RunExact(uint64_t count, uint64_t first, int32_t max_size, long tier1_ms) {
     if (j.After == FallbackVerdict::kExactAnswer) times.push_back(j.ExactMilliseconds);
     if (j.After == FallbackVerdict::kExactAnswer || j.After == FallbackVerdict::kStillRefused) {
       const int32_t size = std::max(model.VarCount, model.ConsCount);
-      const int32_t bound = size <= 30 ? 30 : size <= 60 ? 60 : size <= 100 ? 100 : size <= 150 ? 150 : 200;
+      const int32_t bound = size <= 30    ? 30
+                            : size <= 60  ? 60
+                            : size <= 100 ? 100
+                            : size <= 150 ? 150
+                                          : 200;
       TierCounts& t = by_size[bound];
       (j.Tier == 1 ? t.Tier1 : j.Tier == 2 ? t.Tier2 : t.Neither) += 1;
     }

@@ -375,8 +375,7 @@ bool HelperResult(const ModelStore& store, const ExactLpAnswer& answer, ExactRes
 
   if (answer.Status != ExactLpStatus::kOptimal) {
     // No basis of the rules' to show: the start's stays.
-    result.SolveState =
-        answer.Status == ExactLpStatus::kInfeasible ? kInfeasible : kUnbounded;
+    result.SolveState = answer.Status == ExactLpStatus::kInfeasible ? kInfeasible : kUnbounded;
     result.ObjValue = 0;
     t.IsBasic = start.IsBasic;
     t.BasisCol = start.BasisCol;
@@ -437,11 +436,11 @@ HelperOutcome ExactSolveWithHelper(const ModelStore& store, const SolverState* f
     outcome.Run = HelperStatus::kMissing;
     return outcome;
   }
-  const ExactLpProgram program = HelperProgram(store, options.StartingBasis ? float_state : nullptr);
-  const std::chrono::milliseconds limit =
-      options.TimeLimit.count() > 0        ? options.TimeLimit
-      : store.ConsCount > kHelperBigRows ? kHelperTimeLimitBig
-                                           : kHelperTimeLimit;
+  const ExactLpProgram program =
+      HelperProgram(store, options.StartingBasis ? float_state : nullptr);
+  const std::chrono::milliseconds limit = options.TimeLimit.count() > 0      ? options.TimeLimit
+                                          : store.ConsCount > kHelperBigRows ? kHelperTimeLimitBig
+                                                                             : kHelperTimeLimit;
   const HelperRun run = RunHelperProgram(path, WriteExactLp(program), limit, progress);
   outcome.Run = run.Status;
   if (run.Status != HelperStatus::kAnswered) return outcome;

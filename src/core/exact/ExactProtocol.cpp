@@ -31,8 +31,8 @@ class Tokens {
   bool Expect(std::string_view word) {
     const std::string_view got = Next();
     if (got == word) return true;
-    return Fail("expected \"" + std::string(word) + "\", got \"" +
-                std::string(got.substr(0, 40)) + "\"");
+    return Fail("expected \"" + std::string(word) + "\", got \"" + std::string(got.substr(0, 40)) +
+                "\"");
   }
 
   bool Count(int32_t& value) {
@@ -229,8 +229,8 @@ std::optional<ExactLpProgram> ReadExactLp(std::string_view text, std::string* er
     return Failed(t, error);
   }
   ExactLpProgram lp;
-  if (!t.Expect("tarnel-exact-lp") || !t.Expect("1") || !t.Expect("vars") || !t.Count(lp.VarCount) ||
-      !t.Expect("rows") || !t.Count(lp.RowCount) || !t.Expect("sense")) {
+  if (!t.Expect("tarnel-exact-lp") || !t.Expect("1") || !t.Expect("vars") ||
+      !t.Count(lp.VarCount) || !t.Expect("rows") || !t.Count(lp.RowCount) || !t.Expect("sense")) {
     return Failed(t, error);
   }
   const std::string_view sense = t.Next();

@@ -95,7 +95,7 @@ struct ExactLpAnswer {
 
 // The program in text, or nullopt with the reason in *error (when given).
 [[nodiscard]] std::optional<ExactLpProgram> ReadExactLp(std::string_view text,
-                                                 std::string* error = nullptr);
+                                                        std::string* error = nullptr);
 
 [[nodiscard]] std::string WriteExactLpAnswer(const ExactLpAnswer& answer);
 
@@ -107,7 +107,7 @@ struct ExactLpAnswer {
 // Whether letters form a basis of var_count variables and row_count rows:
 // the right length, known letters (F for variables only) and exactly
 // row_count basic ones.
-[[nodiscard]] bool IsBasisText(std::string_view columns, std::string_view rows,
-                               int32_t var_count, int32_t row_count);
+[[nodiscard]] bool IsBasisText(std::string_view columns, std::string_view rows, int32_t var_count,
+                               int32_t row_count);
 
 }  // namespace tarnel

@@ -51,9 +51,8 @@ class FakeLinks : public ::testing::Test {
 };
 
 TEST(ExactHelperTest, HelperSolvesAProgramExactly) {
-  // max 3x + 2y, x + y <= 4, x + 3y <= 6 (x, y >= 0): 12 at (4, 0); then
-  // with x + y <= 1/3 and y free: (1/3 - y, y) ... the ray y -> -inf with
-  // cost 1 - 1 ... keeps 1/3: many optima along a line.
+  // max 3x + 2y, x + y <= 4, x + 3y <= 6 (x, y >= 0): 12 at (4, 0), the
+  // duals (3, 0) and the reduced costs (0, -1).
   const std::string program =
       "tarnel-exact-lp 1\nvars 2\nrows 2\nsense max\ncost 3 2\nsigns nonneg nonneg\n"
       "row <= 4 1 1\nrow <= 6 1 3\nend\n";
@@ -190,7 +189,8 @@ TEST(ExactHelperTest, RefusedModelsTheRulesCannotFinishGetTheHelpersExactAnswer)
     EXPECT_EQ(trace.Tier, 2) << "seed " << seed;
 
     // The exact rules with time to finish give the same class and objective
-    // to the bit, and the same verdict on unique / many optima.
+    // to the bit. (Unique or many can differ at a degenerate optimum, where
+    // the verdict depends on the final basis.)
     ModelStore rules_store = model;
     SolverState rules_state;
     ASSERT_EQ(SolveWithExactFallback(rules_store, rules_state), SolveMessage::kExactAnswer);
@@ -198,10 +198,8 @@ TEST(ExactHelperTest, RefusedModelsTheRulesCannotFinishGetTheHelpersExactAnswer)
     if (optimum) {
       EXPECT_LE(state.SolveState, kManyOptima) << "seed " << seed;
       EXPECT_EQ(state.ObjValue, rules_state.ObjValue) << "seed " << seed;
-      ExactResult check;
-      check.ObjValue = ExactFromDouble(state.ObjValue);
-      // The rounded solution satisfies the rows within rounding; the exact
-      // one was checked in rationals by the launcher.
+      // The exact solution was checked in rationals by the launcher (and
+      // against QSopt_ex in the reliability tests).
       EXPECT_EQ(state.BasisCol.size(), static_cast<size_t>(model.ConsCount));
     } else {
       EXPECT_EQ(state.SolveState, rules_state.SolveState) << "seed " << seed;
@@ -248,8 +246,8 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
       progress.CancelRequested.store(true);
     });
     ExactFallbackTrace trace;
-    const SolveMessage message = SolveWithExactFallback(store, state, &progress,
-                                                        SolveEngine::kFast, NoTime(), helper, &trace);
+    const SolveMessage message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast,
+                                                        NoTime(), helper, &trace);
     user.join();
     EXPECT_EQ(message, refusal) << c.Path;
     EXPECT_EQ(trace.Tier2, c.Run) << c.Path;
