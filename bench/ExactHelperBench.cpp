@@ -5,15 +5,21 @@
 //       variables and 1000 rows: the floating-point outcome, then the helper
 //       with and without the floating-point basis to start from (time, how
 //       it ended), within the 60 s limit.
+//   tarnel-exact-helper-bench --textbook K
+//       the first K refused textbook models: the helper's time with and
+//       without the floating-point basis (median and slowest).
 //   tarnel-exact-helper-bench --referee SEED MAX_SIZE [FILE.lpd]
 //       one referee model (counts up to MAX_SIZE): how each tier ended;
 //       with FILE.lpd the model is saved there unsolved, for tarnel-cli.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "RefereeModels.h"
+#include "TextbookLp.h"
 #include "core/exact/ExactFallback.h"
 #include "core/exact/ExactHelper.h"
 #include "core/files/ModelFile.h"
@@ -74,6 +80,36 @@ int Referee(uint64_t seed, int32_t max_size, const char* file) {
   return 0;
 }
 
+int Textbook(int count) {
+  std::vector<double> times[2];
+  int found = 0;
+  for (uint64_t seed = 0; found < count; ++seed) {
+    const ModelStore model = testing::TextbookLp(seed);
+    ModelStore store = model;
+    SolverState state;
+    const SolveMessage m = Solve(store, state);
+    if (m != SolveMessage::kUnreliable && m != SolveMessage::kTooManyIterations) continue;
+    ++found;
+    for (int with_basis = 0; with_basis < 2; ++with_basis) {
+      ExactHelperOptions helper;
+      helper.Path = TARNEL_EXACT_HELPER;
+      helper.StartingBasis = with_basis != 0;
+      const auto start = Clock::now();
+      const HelperOutcome out = ExactSolveWithHelper(store, &state, helper);
+      if (out.Answered) times[with_basis].push_back(Seconds(Clock::now() - start) * 1000.0);
+    }
+  }
+  for (int with_basis = 0; with_basis < 2; ++with_basis) {
+    std::vector<double>& t = times[with_basis];
+    std::sort(t.begin(), t.end());
+    std::printf("%d refused textbook models, %s the floating-point basis: %zu answered, median "
+                "%.1f ms, slowest %.1f ms\n",
+                count, with_basis ? "with" : "without", t.size(), t.empty() ? 0.0 : t[t.size() / 2],
+                t.empty() ? 0.0 : t.back());
+  }
+  return 0;
+}
+
 int Degenerate(int count) {
   std::printf("degenerate models, 250 variables x 1000 rows, helper limit 60 s\n");
   int answered[2] = {0, 0};
@@ -105,6 +141,7 @@ int Degenerate(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--textbook") == 0) return Textbook(std::atoi(argv[2]));
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--referee") == 0) {
     return Referee(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
                    argc == 5 ? argv[4] : nullptr);

@@ -32,7 +32,13 @@ struct ExactHelperOptions {
   bool Enabled = true;
   std::string Path;                        // empty: found as described above
   std::chrono::milliseconds TimeLimit{0};  // 0: by the model's size
-  bool StartingBasis = true;               // hand the floating-point basis over
+  // Hand the floating-point basis over as the starting basis. Off: measured,
+  // it slows QSopt_ex down. Refused textbook models: median 148 ms with it,
+  // 43 ms without (60 models); degenerate 250 x 1000 models: 2.7 / 1.1 /
+  // 40.4 s with it, 3.3 / 1.1 / 5.6 s without. A refusal's basis is often
+  // singular in exact arithmetic (a pivot on a residue of 0), and QSopt_ex
+  // repairs it before it can start.
+  bool StartingBasis = false;
 };
 
 enum class HelperStatus {
