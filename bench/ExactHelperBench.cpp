@@ -102,10 +102,11 @@ int Textbook(int count) {
   for (int with_basis = 0; with_basis < 2; ++with_basis) {
     std::vector<double>& t = times[with_basis];
     std::sort(t.begin(), t.end());
-    std::printf("%d refused textbook models, %s the floating-point basis: %zu answered, median "
-                "%.1f ms, slowest %.1f ms\n",
-                count, with_basis ? "with" : "without", t.size(), t.empty() ? 0.0 : t[t.size() / 2],
-                t.empty() ? 0.0 : t.back());
+    std::printf(
+        "%d refused textbook models, %s the floating-point basis: %zu answered, median "
+        "%.1f ms, slowest %.1f ms\n",
+        count, with_basis ? "with" : "without", t.size(), t.empty() ? 0.0 : t[t.size() / 2],
+        t.empty() ? 0.0 : t.back());
   }
   return 0;
 }
