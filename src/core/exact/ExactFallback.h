@@ -45,9 +45,9 @@ struct ExactFallbackTrace {
 // one and the result is kExactAnswer. When it runs out of budget (time,
 // tableau size, pivot cap), the exact LP solver (ExactHelper.h) gets the
 // model (and the floating-point basis to start from, when helper asks for
-// it); its answer counts the same way. When neither answers (cancelled, the helper missing, failed or
-// out of time, values beyond the double range), the floating-point outcome
-// and message stand. progress->Exact is set while either exact path runs.
+// it); its answer counts the same way. When neither answers (cancelled, the
+// helper missing, failed or out of time, values beyond the double range),
+// the floating-point outcome and message stand. progress->Exact is set while either exact path runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,
