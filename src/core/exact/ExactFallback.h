@@ -47,8 +47,8 @@ struct ExactFallbackTrace {
 // model (and the floating-point basis to start from, when helper asks for
 // it); its answer counts the same way. When neither answers (cancelled, the
 // helper missing, failed or out of time, values beyond the double range),
-// the floating-point outcome and message stand. progress->Exact is set while either exact path
-// runs.
+// the floating-point outcome and message stand. progress->Exact is set
+// while either exact path runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,
