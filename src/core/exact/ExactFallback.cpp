@@ -62,8 +62,8 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
 // of seeds 22 (189 variables, 127 rows) and 28 (46 x 177) are too big for
 // the exact rules' tableau budget and the helper answers them in 0.13 to
 // 0.17 s; a degenerate 127 x 111 model (seed 2) needs 2.3 s of the rules'
-// 3 s, so under load it runs out and the helper answers it. Refused
-// textbook models (up to 15 x 15) take the helper 43 ms in the median.
+// 3 s, close to the budget. Refused textbook models (up to 15 x 15) take
+// the helper 43 ms in the median.
 bool HelperTakesOver(ExactStatus tier1, const ModelStore& /*store*/) {
   return tier1 == ExactStatus::kOutOfTime || tier1 == ExactStatus::kTooBig ||
          tier1 == ExactStatus::kPivotCap;
