@@ -15,7 +15,7 @@ cmake --install "$build_dir" --prefix "$prefix" > /dev/null
 
 share=$prefix/share
 expected=(
-  bin/tarnel bin/tarnel-cli
+  bin/tarnel bin/tarnel-cli libexec/tarnel/tarnel-exact
   share/applications/tarnel.desktop
   share/mime/packages/tarnel.xml
   share/metainfo/io.github.tarnel.Tarnel.metainfo.xml
@@ -29,9 +29,14 @@ done
 for f in "${expected[@]}"; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
-for f in bin/tarnel bin/tarnel-cli; do
+for f in bin/tarnel bin/tarnel-cli libexec/tarnel/tarnel-exact; do
   [ -x "$prefix/$f" ] || fail "not executable: $f"
 done
+
+# The exact LP helper answers a program.
+printf 'tarnel-exact-lp 1 vars 1 rows 1 sense max cost 1 signs nonneg row <= 1/3 3 end\n' |
+  "$prefix/libexec/tarnel/tarnel-exact" 2> /dev/null | grep -qx 'objective 1/9' ||
+  fail "tarnel-exact does not answer"
 
 # Icons: real PNGs of their size, and an SVG that parses.
 for size in 16 22 24 32 48 64 128 256; do

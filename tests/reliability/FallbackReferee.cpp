@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExactCheck.h"
+#include "QsoptReferee.h"
 #include "Referee.h"
 #include "core/exact/ExactFallback.h"
 #include "core/exact/ExactNumber.h"
@@ -85,7 +86,8 @@ std::string OptimalFace(const ModelStore& rewritten, const mpq_class& max_form_o
 
 // Why an answer is wrong, or empty.
 std::string AnswerFault(const ModelStore& model, const ModelStore& solved, const SolverState& state,
-                        const Truth& truth) {
+                        const Truth& truth, bool* verdict_compared = nullptr,
+                        bool* verdict_differs = nullptr) {
   std::ostringstream why;
   const OutcomeClass ours = ClassOf(state.SolveState);
   if (truth.Glpk.Exact && ours != truth.Glpk.Class) {
@@ -102,9 +104,12 @@ std::string AnswerFault(const ModelStore& model, const ModelStore& solved, const
   }
   const std::string fault = OptimumFault(model, solved.Solution, objective);
   if (!fault.empty()) return fault;
-  if (truth.Exact.Status == ExactStatus::kFinished &&
-      (truth.Exact.SolveState == kUniqueOptimum || truth.Exact.SolveState == kManyOptima) &&
-      truth.Exact.SolveState != state.SolveState) {
+  const bool compared =
+      truth.Exact.Status == ExactStatus::kFinished &&
+      (truth.Exact.SolveState == kUniqueOptimum || truth.Exact.SolveState == kManyOptima);
+  if (verdict_compared) *verdict_compared = compared;
+  if (compared && truth.Exact.SolveState != state.SolveState) {
+    if (verdict_differs) *verdict_differs = true;
     why << (state.SolveState == kUniqueOptimum ? "unique" : "many") << " optima, exact rules "
         << (truth.Exact.SolveState == kUniqueOptimum ? "unique" : "many") << " ("
         << OptimalFace(solved, truth.Exact.ObjValue) << ")";
@@ -125,7 +130,31 @@ bool DecimalsAreBinary(const ModelStore& model) {
 
 }  // namespace
 
-FallbackJudgement JudgeFallback(const ModelStore& model) {
+// Why an exact answer differs from QSopt_ex's on the same rational data, or
+// empty; *checked tells whether QSopt_ex answered at all.
+std::string QsoptFault(const ModelStore& model, const SolverState& state,
+                       const ExactFallbackTrace& trace, bool* checked) {
+  *checked = false;
+  const std::optional<QsoptAnswer> q = SolveWithQsoptDirectly(model);
+  if (!q) return {};
+  *checked = true;
+  const OutcomeClass ours = ClassOf(state.SolveState);
+  if (ours != q->Class) {
+    return "QSopt_ex: class " + std::string(ClassName(q->Class)) + ", ours " +
+           std::string(ClassName(ours));
+  }
+  if (ours != OutcomeClass::kOptimum) return {};
+  const mpq_class objective = state.IsMin ? mpq_class(-trace.ObjValue) : trace.ObjValue;
+  if (objective != q->Objective) {
+    return "QSopt_ex: objective " + RationalText(q->Objective) + ", ours " +
+           RationalText(objective);
+  }
+  const std::string fault = RationalOptimumFault(model, trace.Solution, objective);
+  if (!fault.empty()) return "exact solution: " + fault;
+  return {};
+}
+
+FallbackJudgement JudgeFallback(const ModelStore& model, const FallbackRefereeOptions& options) {
   FallbackJudgement judgement;
   ModelStore floating = model;
   std::fill(floating.Solution.begin(), floating.Solution.end(), 0.0);
@@ -135,16 +164,25 @@ FallbackJudgement JudgeFallback(const ModelStore& model) {
   if (before == SolveMessage::kSinglePoint) return judgement;
 
   SolverState state;
+  ExactHelperOptions helper;
+  helper.Path = TARNEL_EXACT_HELPER;
+  ExactFallbackTrace trace;
   const auto start = std::chrono::steady_clock::now();
-  const SolveMessage after = SolveWithExactFallback(fallback, state);
+  const SolveMessage after = SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast,
+                                                    options.Fallback, helper, &trace);
   const auto took = std::chrono::steady_clock::now() - start;
+  judgement.Tier = trace.Tier;
 
   Truth truth;
   truth.Glpk = SolveWithGlpk(model);
   ExactOptions generous;
-  generous.TimeBudget = std::chrono::milliseconds(60000);
+  generous.TimeBudget = options.TruthTime;
   generous.EntryBudget = int64_t{1} << 40;
-  truth.Exact = ExactSolve(floating, generous);
+  if (options.TruthTime.count() > 0) {
+    truth.Exact = ExactSolve(floating, generous);
+  } else {
+    truth.Exact.Status = ExactStatus::kOutOfTime;
+  }
   // Every exact optimum must satisfy the model in rationals.
   std::string exact_fault;
   if (truth.Exact.Status == ExactStatus::kFinished &&
@@ -166,9 +204,13 @@ FallbackJudgement JudgeFallback(const ModelStore& model) {
   if (Refusal(after)) {
     judgement.After = FallbackVerdict::kStillRefused;
   } else {
-    std::string fault = AnswerFault(model, fallback, state, truth);
-    if (after == SolveMessage::kExactAnswer && !exact_fault.empty()) {
+    std::string fault = AnswerFault(model, fallback, state, truth, &judgement.VerdictCompared,
+                                    &judgement.VerdictDiffers);
+    if (after == SolveMessage::kExactAnswer && trace.Tier == 1 && !exact_fault.empty()) {
       fault += "exact optimum: " + exact_fault;
+    }
+    if (after == SolveMessage::kExactAnswer && options.Qsopt && fault.empty()) {
+      fault = QsoptFault(model, state, trace, &judgement.QsoptChecked);
     }
     const bool class_only = fault.rfind("class ", 0) == 0;
     if (!fault.empty() && class_only && after == SolveMessage::kExactAnswer &&
@@ -193,24 +235,34 @@ void FallbackCounts::Add(const FallbackJudgement& judgement) {
   }
   ++Before[static_cast<size_t>(judgement.Before)];
   ++After[static_cast<size_t>(judgement.After)];
+  if (judgement.After == FallbackVerdict::kExactAnswer && judgement.Tier == 2) ++ExactTier2;
+  QsoptChecked += judgement.QsoptChecked ? 1 : 0;
+  VerdictCompared += judgement.VerdictCompared ? 1 : 0;
+  VerdictDiffers += judgement.VerdictDiffers ? 1 : 0;
 }
 
 std::string FallbackHeader() {
-  char line[200];
-  std::snprintf(line, sizeof line, "%-11s | %8s %8s %6s | %8s %8s %8s %6s %6s | %8s\n", "family",
-                "answered", "refused", "wrong", "float", "exact", "refused", "wrong", "data",
-                "excluded");
+  char line[300];
+  std::snprintf(line, sizeof line,
+                "%-11s | %8s %8s %6s | %8s %7s %7s %8s %6s %5s | %7s %6s | %6s | %8s\n", "family",
+                "answered", "refused", "wrong", "float", "exact1", "exact2", "refused", "wrong",
+                "data", "u/m cmp", "differ", "qsopt", "excluded");
   return std::string(line) +
-         "            | before (floating point)   | after (with the exact fallback)            |\n";
+         "            | before (floating point)   | after (with the exact fallback)             "
+         "       | unique/many    | exact  |\n";
 }
 
 std::string FallbackLine(const std::string& family, const FallbackCounts& c) {
   auto n = [](int64_t v) { return static_cast<long long>(v); };
-  char line[200];
-  std::snprintf(line, sizeof line,
-                "%-11s | %8lld %8lld %6lld | %8lld %8lld %8lld %6lld %6lld | %8lld\n",
-                family.c_str(), n(c.Before[0]), n(c.Before[2]), n(c.Before[3]), n(c.After[0]),
-                n(c.After[1]), n(c.After[2]), n(c.After[3]), n(c.After[4]), n(c.Excluded));
+  const int64_t exact = c.After[1];
+  char line[300];
+  std::snprintf(
+      line, sizeof line,
+      "%-11s | %8lld %8lld %6lld | %8lld %7lld %7lld %8lld %6lld %5lld | %7lld %6lld | %6lld | "
+      "%8lld\n",
+      family.c_str(), n(c.Before[0]), n(c.Before[2]), n(c.Before[3]), n(c.After[0]),
+      n(exact - c.ExactTier2), n(c.ExactTier2), n(c.After[2]), n(c.After[3]), n(c.After[4]),
+      n(c.VerdictCompared), n(c.VerdictDiffers), n(c.QsoptChecked), n(c.Excluded));
   return line;
 }
 

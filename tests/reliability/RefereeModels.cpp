@@ -101,17 +101,17 @@ void NegateSomeRows(Dice& dice, ModelStore& s) {
   }
 }
 
-Recipe BaseRecipe(Dice& dice) {
+Recipe BaseRecipe(Dice& dice, int32_t max_size) {
   Recipe r;
-  r.n = static_cast<int32_t>(dice.Pick(1, 30));
-  r.m = static_cast<int32_t>(dice.Pick(1, 30));
+  r.n = static_cast<int32_t>(dice.Pick(1, max_size));
+  r.m = static_cast<int32_t>(dice.Pick(1, max_size));
   r.zero_share = dice.Pick(0, 70);
   r.free_share = dice.Percent(50) ? 0 : dice.Pick(5, 60);
   return r;
 }
 
-ModelStore RandomModel(Dice& dice) {
-  Recipe r = BaseRecipe(dice);
+ModelStore RandomModel(Dice& dice, int32_t max_size) {
+  Recipe r = BaseRecipe(dice, max_size);
   std::vector<double> unused;
   ModelStore s = AroundPoint(dice, r, unused);
   for (int32_t i = 0; i < s.ConsCount; ++i) {
@@ -128,8 +128,7 @@ ModelStore FeasibleModel(Dice& dice, Recipe r) {
   return s;
 }
 
-ModelStore DegenerateModel(Dice& dice) {
-  Recipe r = BaseRecipe(dice);
+ModelStore DegenerateModel(Dice& dice, Recipe r) {
   r.point_zeros = 80;
   r.slack_zeros = 100;
   r.small_costs = true;
@@ -154,8 +153,8 @@ ModelStore DegenerateModel(Dice& dice) {
 
 // A feasible model whose last row contradicts an earlier one: k times that
 // row, with the right-hand side moved out of reach.
-ModelStore InfeasibleModel(Dice& dice) {
-  Recipe r = BaseRecipe(dice);
+ModelStore InfeasibleModel(Dice& dice, int32_t max_size) {
+  Recipe r = BaseRecipe(dice, max_size);
   r.m = std::max<int32_t>(r.m, 2);
   std::vector<double> x0;
   ModelStore s = AroundPoint(dice, r, x0);
@@ -182,8 +181,8 @@ ModelStore InfeasibleModel(Dice& dice) {
 
 // A feasible model and a non-negative variable whose column only loosens
 // every row: x0 + t*e_k stays feasible for all t >= 0 while the objective grows.
-ModelStore UnboundedModel(Dice& dice) {
-  Recipe r = BaseRecipe(dice);
+ModelStore UnboundedModel(Dice& dice, int32_t max_size) {
+  Recipe r = BaseRecipe(dice, max_size);
   std::vector<double> x0;
   ModelStore s = AroundPoint(dice, r, x0);
   const auto k = static_cast<int32_t>(dice.Pick(0, s.VarCount - 1));
@@ -208,6 +207,14 @@ ModelStore UnboundedModel(Dice& dice) {
 
 }  // namespace
 
+ModelStore DegenerateModelOfSize(uint64_t seed, int32_t n, int32_t m) {
+  Dice dice(seed * 0x9E3779B97F4A7C15ULL + 0x5DEECE66DULL);
+  Recipe r = BaseRecipe(dice, 1);
+  r.n = n;
+  r.m = m;
+  return DegenerateModel(dice, r);
+}
+
 std::string_view FamilyName(RefereeFamily family) {
   switch (family) {
     case RefereeFamily::kRandom:
@@ -230,28 +237,28 @@ RefereeFamily FamilyOfSeed(uint64_t seed) {
   return static_cast<RefereeFamily>(seed % kRefereeFamilyCount);
 }
 
-ModelStore RefereeModel(uint64_t seed) {
+ModelStore RefereeModel(uint64_t seed, int32_t max_size) {
   // The seed is mixed so that neighbouring seeds give unrelated streams.
   Dice dice(seed * 0x9E3779B97F4A7C15ULL + 0x7F4A7C159E3779B9ULL);
   switch (FamilyOfSeed(seed)) {
     case RefereeFamily::kRandom:
-      return RandomModel(dice);
+      return RandomModel(dice, max_size);
     case RefereeFamily::kFeasible:
-      return FeasibleModel(dice, BaseRecipe(dice));
+      return FeasibleModel(dice, BaseRecipe(dice, max_size));
     case RefereeFamily::kDegenerate:
-      return DegenerateModel(dice);
+      return DegenerateModel(dice, BaseRecipe(dice, max_size));
     case RefereeFamily::kInfeasible:
-      return InfeasibleModel(dice);
+      return InfeasibleModel(dice, max_size);
     case RefereeFamily::kUnbounded:
-      return UnboundedModel(dice);
+      return UnboundedModel(dice, max_size);
     case RefereeFamily::kFractional: {
-      Recipe r = BaseRecipe(dice);
+      Recipe r = BaseRecipe(dice, max_size);
       const int64_t divisors[] = {3, 7, 9, 11, 13};
       r.divisor = divisors[dice.Pick(0, 4)];
       return FeasibleModel(dice, r);
     }
   }
-  return RandomModel(dice);
+  return RandomModel(dice, max_size);
 }
 
 }  // namespace tarnel::testing

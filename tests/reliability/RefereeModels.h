@@ -1,4 +1,4 @@
-// Seeded random linear programs for the referee: sizes 1..30, every relation,
+// Seeded random linear programs for the referee: sizes 1..30 (or larger), every relation,
 // negative right-hand sides, free variables, Max and Min, and families built
 // to be degenerate, infeasible or unbounded on purpose, so that every outcome
 // class turns up often.
@@ -27,7 +27,12 @@ inline constexpr int kRefereeFamilyCount = 6;
 // The family the model of a seed comes from (seeds cycle through them).
 [[nodiscard]] RefereeFamily FamilyOfSeed(uint64_t seed);
 
-// The model of a seed: the same seed always gives the same model.
-[[nodiscard]] ModelStore RefereeModel(uint64_t seed);
+// The model of a seed: the same seed always gives the same model. Counts
+// are drawn from 1..max_size (30 for the usual referee; the same seed with
+// another max_size gives another model).
+[[nodiscard]] ModelStore RefereeModel(uint64_t seed, int32_t max_size = 30);
+
+// A model of the degenerate family with n variables and m rows.
+[[nodiscard]] ModelStore DegenerateModelOfSize(uint64_t seed, int32_t n, int32_t m);
 
 }  // namespace tarnel::testing

@@ -16,6 +16,9 @@
 // without the early stop (the pivot cap's or an overflow's where they end it).
 #pragma once
 
+#include <vector>
+
+#include "core/exact/ExactHelper.h"
 #include "core/exact/ExactSolve.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -26,17 +29,41 @@ namespace tarnel {
 // Relative size below which a reduced cost at an optimum is rounding residue.
 inline constexpr double kResidueReducedCost = 1e-9;
 
+// Which exact path answered, and how each tier ended (for the referee and
+// the benchmarks).
+struct ExactFallbackTrace {
+  int Tier = 0;  // 0: the floating-point result stands; 1: the exact rules; 2: the exact LP solver
+  bool Tier1Ran = false;
+  ExactStatus Tier1 = ExactStatus::kFinished;
+  bool Tier2Ran = false;
+  HelperStatus Tier2 = HelperStatus::kMissing;
+  double Tier1Milliseconds = 0.0;
+  double Tier2Milliseconds = 0.0;
+  // The exact answer before rounding (Tier 1 or 2): the maximisation form's
+  // objective and, for an optimum, the values of the variables.
+  mpq_class ObjValue;
+  std::vector<mpq_class> Solution;
+};
+
 // Solve, then the exact solve where the floating-point result cannot be
 // trusted. When the exact solve finishes within its budget, its outcome
 // (SolveState, ObjValue, Solution, final basis) replaces the floating-point
-// one and the result is kExactAnswer. When it does not finish (out of time,
-// too big, cancelled, its values beyond the double range), the
-// floating-point outcome and message stand (after a cancel, those of the
-// early stop). progress->Exact is set while the exact solve runs.
+// one and the result is kExactAnswer. When it runs out of budget (time,
+// tableau size, pivot cap), the exact LP solver (ExactHelper.h) gets the
+// model (and the floating-point basis to start from, when helper asks for
+// it); its answer counts the same way. When neither answers (cancelled, the
+// helper missing, failed or out of time, values beyond the double range),
+// the floating-point outcome and message stand (after a cancel, those of
+// the early stop). progress->Exact is set while either exact path runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,
-                                    const ExactOptions& options = {});
+                                    const ExactOptions& options = {},
+                                    const ExactHelperOptions& helper = {},
+                                    ExactFallbackTrace* trace = nullptr);
+
+// Whether the exact LP solver takes over after the exact rules ended so.
+[[nodiscard]] bool HelperTakesOver(ExactStatus tier1, const ModelStore& store);
 
 // True when state holds an optimum with a reduced cost at rounding level in
 // a non-basic column (copy columns of basic variables skipped).

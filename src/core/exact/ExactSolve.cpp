@@ -131,22 +131,12 @@ void Extract(const ModelStore& store, ExactResult& result) {
   const int32_t n = store.VarCount;
   const int32_t a = t.ColCount - result.Start.ArtCount;
   std::vector<int32_t> copy_of;
-  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
   for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) {
-      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
-      copy_of.push_back(j);
-    }
+    if (IsFree(store, j)) copy_of.push_back(j);
   }
   const int32_t copies = static_cast<int32_t>(copy_of.size());
 
-  result.SolveState = kUniqueOptimum;
-  for (int32_t j = 0; j < a; ++j) {
-    if (t.IsBasic[j] || sgn(result.Sigma[j]) != 0) continue;
-    if (j < n && copy_col[j] >= 0 && t.IsBasic[copy_col[j]]) continue;
-    if (j >= n && j < n + copies && t.IsBasic[copy_of[j - n]]) continue;
-    result.SolveState = kManyOptima;
-  }
+  result.SolveState = ExactOptimumKind(store, t.IsBasic, result.Sigma, a);
 
   result.Solution.assign(static_cast<size_t>(n), mpq_class(0));
   for (int32_t k = 0; k < t.RowCount; ++k) {
@@ -160,6 +150,27 @@ void Extract(const ModelStore& store, ExactResult& result) {
 }
 
 }  // namespace
+
+uint8_t ExactOptimumKind(const ModelStore& store, const std::vector<uint8_t>& is_basic,
+                         const std::vector<mpq_class>& sigma, int32_t columns_used) {
+  const int32_t n = store.VarCount;
+  std::vector<int32_t> copy_of;
+  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
+  for (int32_t j = 0; j < n; ++j) {
+    if (IsFree(store, j)) {
+      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
+      copy_of.push_back(j);
+    }
+  }
+  const int32_t copies = static_cast<int32_t>(copy_of.size());
+  for (int32_t j = 0; j < columns_used; ++j) {
+    if (is_basic[j] || sgn(sigma[j]) != 0) continue;
+    if (j < n && copy_col[j] >= 0 && is_basic[copy_col[j]]) continue;
+    if (j >= n && j < n + copies && is_basic[copy_of[j - n]]) continue;
+    return kManyOptima;
+  }
+  return kUniqueOptimum;
+}
 
 void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma) {
   PriceExact(t, columns_used, sigma);
@@ -297,16 +308,19 @@ bool ApplyExactResult(const ExactResult& result, ModelStore& store, SolverState&
   state.SolveState = result.SolveState;
   state.ObjValue = objective;
   state.PivotCount = result.PivotCount;
+  // An answer of the exact LP solver has no tableau: the start's stays.
   const RationalTableau& t = result.Tableau;
+  const bool tableau = !t.Coef.empty();
   TStandardModel& sm = state.StdModel;
   for (int32_t j = 0; j < t.ColCount; ++j) {
-    sm.Cost[j] = NearestDouble(t.Cost[j]);
     state.Sigma[j] =
         j < static_cast<int32_t>(result.Sigma.size()) ? NearestDouble(result.Sigma[j]) : 0.0;
+    if (!tableau) continue;
+    sm.Cost[j] = NearestDouble(t.Cost[j]);
     for (int32_t i = 0; i < t.RowCount; ++i) sm.Coef[j][i] = NearestDouble(t.Coef[j][i]);
   }
   for (int32_t i = 0; i < t.RowCount; ++i) {
-    sm.Rhs[i] = NearestDouble(t.Rhs[i]);
+    if (tableau) sm.Rhs[i] = NearestDouble(t.Rhs[i]);
     state.BasisCost[i] = NearestDouble(t.BasisCost[i]);
   }
   state.IsBasic = t.IsBasic;

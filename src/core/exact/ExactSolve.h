@@ -72,6 +72,8 @@ struct ExactResult {
   std::vector<mpq_class> Solution;  // VarCount entries (0 unless written as the rules write)
   int32_t PivotCount = 0;
   // The final tableau (phase-2 costs after two phases) and its reduced costs.
+  // An answer of the exact LP solver (ExactHelper.h) fills only the basis
+  // arrays, BasisCost and the counts: Coef, Cost and Rhs stay empty.
   RationalTableau Tableau;
   std::vector<mpq_class> Sigma;
   // The standard form as the floating-point engine built it (counts,
@@ -94,6 +96,15 @@ struct ExactResult {
 // value of the solution lies beyond the double range.
 [[nodiscard]] bool ApplyExactResult(const ExactResult& result, ModelStore& store,
                                     SolverState& state);
+
+// The test for many optima at an optimal basis: kManyOptima when some
+// non-basic column below columns_used (the artificial columns left out) has
+// a reduced cost of exactly 0, skipping the copy column of a variable whose
+// own column is basic and the own column of a variable whose copy is basic;
+// else kUniqueOptimum. is_basic and sigma follow the standard form's columns.
+[[nodiscard]] uint8_t ExactOptimumKind(const ModelStore& store,
+                                       const std::vector<uint8_t>& is_basic,
+                                       const std::vector<mpq_class>& sigma, int32_t columns_used);
 
 // One pricing pass: Sigma for the first columns_used columns (the rest 0).
 void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma);

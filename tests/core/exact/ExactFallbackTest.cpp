@@ -148,7 +148,9 @@ TEST(ExactFallbackTest, CancelDuringTheExactSolveLeavesTheRefusal) {
   SolverState state;
   ExactOptions no_time;
   no_time.TimeBudget = std::chrono::milliseconds(0);
-  EXPECT_EQ(SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time),
+  ExactHelperOptions no_helper;
+  no_helper.Enabled = false;
+  EXPECT_EQ(SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time, no_helper),
             SolveMessage::kUnreliable)
       << "seed " << seed;
   EXPECT_EQ(state.SolveState, kNotSolved);
