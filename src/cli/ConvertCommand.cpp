@@ -39,7 +39,7 @@ int RunConvert(std::span<const std::string_view> args) {
 
   const ModelFileKind out_kind = KindOfPath(out_path);
   if (out_kind == ModelFileKind::kLpd) {
-    if (!WriteModelFile(out_path, store, state)) {
+    if (!WriteModelFile(out_path, store, OutcomeOf(state))) {
       PrintLine(stderr, "文件保存失败");
       return kExitFailed;
     }

@@ -50,9 +50,13 @@ SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {
   const ModelFileKind kind = KindOfPath(path);
   if (kind != ModelFileKind::kCplexLp && kind != ModelFileKind::kFreeMps) {
-    if (ReadModelFile(path, store, state)) return true;
-    PrintLine(stderr, "该文件已被非法改动");
-    return false;
+    SolveOutcome outcome;
+    if (!ReadModelFile(path, store, outcome)) {
+      PrintLine(stderr, "该文件已被非法改动");
+      return false;
+    }
+    SetOutcome(state, outcome);
+    return true;
   }
   ImportResult imported = ImportModel(path, kind);
   if (!imported.Ok) {

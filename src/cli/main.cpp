@@ -111,7 +111,7 @@ int Run(const Command& command) {
   if (command.OutPath) {
     // The store now carries the column widths the report just computed.
     std::string out_path = *command.OutPath;
-    if (!WriteModelFile(out_path, store, state)) {
+    if (!WriteModelFile(out_path, store, OutcomeOf(state))) {
       PrintLine(stderr, kSaveFailed);
       return kExitFailed;
     }

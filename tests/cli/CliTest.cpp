@@ -89,9 +89,7 @@ class CliTest : public ::testing::Test {
 
   fs::path Write(const std::string& name, const ModelStore& store, const SolveOutcome& outcome) {
     std::string path = (dir_ / name).string();
-    SolverState state;
-    SetOutcome(state, outcome);
-    EXPECT_TRUE(WriteModelFile(path, store, state));
+    EXPECT_TRUE(WriteModelFile(path, store, outcome));
     return path;
   }
 
@@ -112,7 +110,7 @@ TEST_F(CliTest, SolveWritesTheReportAndSavesTheSolvedModel) {
       input.ConsType = {">="};
       input.RhsVec = {-3.0};
     }
-    const SolveOutcome stale{.SolveState = 3,
+    const SolveOutcome stale{.SolveState = kInfeasible,
                              .ObjValue = 123.0,
                              .IsMin = !example.Outcome.IsMin,
                              .AnyNonNeg = !example.Outcome.AnyNonNeg,
@@ -141,7 +139,7 @@ TEST_F(CliTest, ShowPrintsTheStoredOutcomeWithoutSolving) {
   ModelStore store = examples::ExampleModels()[2].Store;  // tiny-68
   store.Solution = {77.0};
   const fs::path path =
-      Write("stale.lpd", store, {.SolveState = 3, .ObjValue = 5.0, .IsMin = true});
+      Write("stale.lpd", store, {.SolveState = kInfeasible, .ObjValue = 5.0, .IsMin = true});
   const CliResult result = Run({"show", path.string()});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Out,

@@ -63,8 +63,8 @@ TEST_F(ConvertTest, RoundTripsOfEveryExampleThroughLpAndMps) {
     if (entry.path().extension() != ".lpd") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ModelStore original;
-    SolverState state;
-    ASSERT_TRUE(ReadModelFile(entry.path().string(), original, state));
+    SolveOutcome outcome;
+    ASSERT_TRUE(ReadModelFile(entry.path().string(), original, outcome));
     for (const std::string text_format : {"lp", "mps"}) {
       const std::string text = Path("m." + text_format);
       const std::string back = Path("back-" + text_format + ".lpd");
@@ -73,11 +73,11 @@ TEST_F(ConvertTest, RoundTripsOfEveryExampleThroughLpAndMps) {
       ASSERT_EQ(result.ExitCode, 0) << result.Err;
       EXPECT_EQ(result.Err, "");
       ModelStore read;
-      ASSERT_TRUE(ReadModelFile(back, read, state));
+      ASSERT_TRUE(ReadModelFile(back, read, outcome));
       EXPECT_EQ(ModelBits(read), ModelBits(original));
       EXPECT_EQ(read.VarSign, original.VarSign);
       EXPECT_EQ(read.ConsType, original.ConsType);
-      EXPECT_EQ(state.SolveState, kNotSolved);
+      EXPECT_EQ(outcome.SolveState, kNotSolved);
     }
     // LP -> MPS -> LP writes the same text again.
     ASSERT_EQ(Run({"convert", Path("m.lp"), Path("again.mps")}).ExitCode, 0);

@@ -50,9 +50,7 @@ class ExplainCommandTest : public ::testing::Test {
   // Saved with a stale outcome: explain must solve before it explains.
   std::string Write(const std::string& name, const ModelStore& store) {
     std::string path = (dir_ / name).string();
-    SolverState state;
-    SetOutcome(state, {kUniqueOptimum, 0.0, false, true, false});
-    EXPECT_TRUE(WriteModelFile(path, store, state));
+    EXPECT_TRUE(WriteModelFile(path, store, {kUniqueOptimum, 0.0, false, true, false}));
     return path;
   }
 

@@ -113,8 +113,7 @@ TEST_F(RangesCommandTest, DegenerateOptimumIsTold) {
   store.ConsType = {"<=", "<=", "<="};
   store.RhsVec = {1, 1, 2};
   std::string path = (dir_ / "degenerate.lpd").string();
-  SolverState state;
-  ASSERT_TRUE(WriteModelFile(path, store, state));
+  ASSERT_TRUE(WriteModelFile(path, store, SolveOutcome{}));
   for (const bool csv : {false, true}) {
     std::vector<std::string> args = {"ranges", path};
     if (csv) args.emplace_back("--csv");

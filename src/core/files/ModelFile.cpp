@@ -130,7 +130,7 @@ std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& ou
   out.Real(outcome.ObjValue);
   out.Flag(outcome.AnyNonNeg);
   out.Flag(outcome.AnyFree);
-  out.Byte(outcome.SolveState);
+  out.Byte(OutcomeByte(outcome.SolveState));
 
   for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.CostVec, j, 0.0));
   for (size_t j = 0; j < n; ++j) out.Int32(SignCode(EntryOr(store.VarSign, j, std::string())));
@@ -164,7 +164,7 @@ bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutc
   result.ObjValue = in.Real();
   result.AnyNonNeg = in.Flag();
   result.AnyFree = in.Flag();
-  result.SolveState = in.Byte();
+  result.SolveState = OutcomeFromByte(in.Byte());  // any byte, kept as it is
 
   try {
     AllocModel(loaded);
@@ -212,23 +212,21 @@ std::optional<std::vector<uint8_t>> ReadModelImage(const std::string& path) {
 
 }  // namespace
 
-bool ReadModelFile(const std::string& FileName, ModelStore& store, SolverState& state) {
+bool ReadModelFile(const std::string& FileName, ModelStore& store, SolveOutcome& outcome) {
   try {
     const std::optional<std::vector<uint8_t>> image = ReadModelImage(FileName);
     if (!image) return false;
-    SolveOutcome outcome;
-    if (!DecodeModel(*image, store, outcome)) return false;
-    SetOutcome(state, outcome);
-    return true;
+    return DecodeModel(*image, store, outcome);
   } catch (const std::bad_alloc&) {
     return false;
   }
 }
 
-bool WriteModelFile(std::string& ProjectPath, const ModelStore& store, const SolverState& state) {
+bool WriteModelFile(std::string& ProjectPath, const ModelStore& store,
+                    const SolveOutcome& outcome) {
   if (!HasModelFileSuffix(ProjectPath)) ProjectPath += kModelFileSuffix;
   try {
-    return ReplaceFileContents(ProjectPath, EncodeModel(store, OutcomeOf(state)));
+    return ReplaceFileContents(ProjectPath, EncodeModel(store, outcome));
   } catch (const std::bad_alloc&) {
     return false;
   }

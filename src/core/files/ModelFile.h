@@ -3,7 +3,7 @@
 //
 //   0  VarCount n (int32)     4  ConsCount m (int32)    8  OptType (int32)
 //  12  IsMin (byte)          13  ObjValue (double)     21  AnyNonNeg (byte)
-//  22  AnyFree (byte)        23  SolveState (byte)
+//  22  AnyFree (byte)        23  SolveState (byte, OutcomeByte)
 //  24  CostVec[n], sign codes[n] (int32), relation codes[m] (int32),
 //      RhsVec[m], CoefMatrix (variable by variable, n*m), Solution[n],
 //      ColWidth[n] (int32)
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/model/ModelStore.h"
-#include "core/solver/SolverState.h"
+#include "core/model/SolveOutcome.h"
 
 namespace tarnel {
 
@@ -45,16 +45,17 @@ inline constexpr int32_t kMaxModelCount = 1000;
 [[nodiscard]] bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store,
                                SolveOutcome& outcome);
 
-// Reads the file named exactly FileName. False, with store and state
-// untouched, when it cannot be read or is not a complete model file.
+// Reads the file named exactly FileName into store and the outcome stored
+// with it. False, with store and outcome untouched, when it cannot be read
+// or is not a complete model file.
 [[nodiscard]] bool ReadModelFile(const std::string& FileName, ModelStore& store,
-                                 SolverState& state);
+                                 SolveOutcome& outcome);
 
 // Appends ".lpd" to ProjectPath when it lacks it, then writes the file
 // through a temporary file in the same directory renamed over the target, so
 // a failed save never damages the previous file. False when the file could
 // not be written (the target is then as it was).
 [[nodiscard]] bool WriteModelFile(std::string& ProjectPath, const ModelStore& store,
-                                  const SolverState& state);
+                                  const SolveOutcome& outcome);
 
 }  // namespace tarnel

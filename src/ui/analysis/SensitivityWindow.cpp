@@ -192,7 +192,7 @@ void SensitivityWindow::Refresh() {
     return;
   }
   // The outcome the report shows decides whether there is anything to analyse.
-  const uint8_t shown = app_.Solver.SolveState;
+  const OutcomeCode shown = app_.Solver.SolveState;
   if (shown != kUniqueOptimum && shown != kManyOptima) {
     Clear(FromUtf8(NoAnalysisText(shown)) + no_analysis);
     return;

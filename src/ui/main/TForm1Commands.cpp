@@ -135,7 +135,7 @@ std::optional<QString> TForm1::ChooseSaveFile() {
 
 bool TForm1::WriteProject() {
   std::string path = FileSystemPath(ProjectPath);
-  const bool written = WriteModelFile(path, app_.Store, app_.Solver);
+  const bool written = WriteModelFile(path, app_.Store, OutcomeOf(app_.Solver));
   // The writer names the file it wrote (".lpd" appended where missing).
   ProjectPath = FromFileSystemPath(path);
   return written;
@@ -156,8 +156,9 @@ void TForm1::OpenFile(const QString& path) {
 
 bool TForm1::ReadProject(const QString& path) {
   bool read = false;
+  SolveOutcome outcome;
   try {
-    read = ReadModelFile(FileSystemPath(path), app_.Store, app_.Solver);
+    read = ReadModelFile(FileSystemPath(path), app_.Store, outcome);
   } catch (const std::exception&) {
     read = false;  // e.g. no memory for the arrays: the store is left as it was
   }
@@ -168,6 +169,7 @@ bool TForm1::ReadProject(const QString& path) {
     RebuildRecentMenu();
     return false;
   }
+  SetOutcome(app_.Solver, outcome);
   SetCurrentFile(path, FileNamePart(path));
   SolverHoldsBasis_ = false;
   ShowReport();

@@ -22,7 +22,7 @@ using testing::MakeStore;
 struct Case {
   const char* Name;
   Lp Model;
-  uint8_t State;
+  OutcomeCode State;
   mpq_class Objective;              // maximisation form
   std::vector<mpq_class> Solution;  // empty: not checked
   int32_t Pivots;

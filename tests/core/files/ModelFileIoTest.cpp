@@ -31,14 +31,6 @@ using testing::WorkedExampleBytes;
 using testing::WorkedExampleOutcome;
 using testing::WorkedExampleStore;
 
-SolverState StateWith(const SolveOutcome& outcome) {
-  SolverState state;
-  SetOutcome(state, outcome);
-  state.PivotCount = 17;
-  state.ArtCount = 3;
-  return state;
-}
-
 class ModelFileIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,10 +47,10 @@ class ModelFileIoTest : public ::testing::Test {
   // A read that fails must leave this model and outcome exactly as they were.
   void ExpectReadFailsUntouched(const fs::path& path) {
     ModelStore store = DistinctStore(2, 3);
-    SolverState state = StateWith(DistinctOutcome());
-    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << path;
+    SolveOutcome outcome = DistinctOutcome();
+    EXPECT_FALSE(ReadModelFile(path.string(), store, outcome)) << path;
     EXPECT_EQ(store, DistinctStore(2, 3));
-    EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+    EXPECT_EQ(outcome, DistinctOutcome());
   }
 
   fs::path dir_;
@@ -66,16 +58,15 @@ class ModelFileIoTest : public ::testing::Test {
 
 TEST_F(ModelFileIoTest, WriteThenReadRestoresStoreAndOutcome) {
   std::string path = (dir_ / "model.lpd").string();
-  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(path, (dir_ / "model.lpd").string());
   EXPECT_EQ(FileBytes(path), WorkedExampleBytes());
 
   ModelStore store = DistinctStore(2, 3);
-  SolverState state = StateWith(DistinctOutcome());
-  ASSERT_TRUE(ReadModelFile(path, store, state));
+  SolveOutcome outcome = DistinctOutcome();
+  ASSERT_TRUE(ReadModelFile(path, store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
-  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
-  EXPECT_EQ(state.PivotCount, 17);  // only the outcome fields come from the file
+  EXPECT_EQ(outcome, WorkedExampleOutcome());
 }
 
 TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
@@ -91,7 +82,7 @@ TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
   };
   for (const Case& c : cases) {
     std::string path = (dir_ / c.name).string();
-    ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+    ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
     EXPECT_EQ(path, (dir_ / c.written).string());
     EXPECT_EQ(FileBytes(dir_ / c.written), WorkedExampleBytes()) << c.written;
   }
@@ -104,14 +95,14 @@ TEST_F(ModelFileIoTest, ChinesePathsAndTheLargestModelRoundTrip) {
   fs::create_directory(sub);
   std::string path = (sub / "最大模型.lpd").string();
   const ModelStore big = DistinctStore(1000, 1000);
-  ASSERT_TRUE(WriteModelFile(path, big, StateWith(DistinctOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, big, DistinctOutcome()));
   EXPECT_EQ(fs::file_size(path), 8036024u);
 
   ModelStore store;
-  SolverState state;
-  ASSERT_TRUE(ReadModelFile(path, store, state));
+  SolveOutcome outcome;
+  ASSERT_TRUE(ReadModelFile(path, store, outcome));
   EXPECT_EQ(store, big);
-  EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+  EXPECT_EQ(outcome, DistinctOutcome());
 }
 
 TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
@@ -123,8 +114,8 @@ TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
 
   PutFile(dir_ / "plain", WorkedExampleBytes());
   ModelStore store;
-  SolverState state;
-  EXPECT_TRUE(ReadModelFile((dir_ / "plain").string(), store, state));
+  SolveOutcome outcome;
+  EXPECT_TRUE(ReadModelFile((dir_ / "plain").string(), store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
 }
 
@@ -134,10 +125,10 @@ TEST_F(ModelFileIoTest, TruncatedFilesFailAtEveryLength) {
     const fs::path path = dir_ / "cut.lpd";
     PutFile(path, std::vector<uint8_t>(image.begin(), image.begin() + length));
     ModelStore store = WorkedExampleStore();
-    SolverState state = StateWith(WorkedExampleOutcome());
-    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << "length " << length;
+    SolveOutcome outcome = WorkedExampleOutcome();
+    EXPECT_FALSE(ReadModelFile(path.string(), store, outcome)) << "length " << length;
     EXPECT_EQ(store, WorkedExampleStore());
-    EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+    EXPECT_EQ(outcome, WorkedExampleOutcome());
   }
 }
 
@@ -146,10 +137,10 @@ TEST_F(ModelFileIoTest, BadCountsFailAndExtraBytesAreIgnored) {
   image.resize(4096, 0x5a);
   PutFile(dir_ / "extra.lpd", image);
   ModelStore store;
-  SolverState state;
-  ASSERT_TRUE(ReadModelFile((dir_ / "extra.lpd").string(), store, state));
+  SolveOutcome outcome;
+  ASSERT_TRUE(ReadModelFile((dir_ / "extra.lpd").string(), store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
-  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+  EXPECT_EQ(outcome, WorkedExampleOutcome());
 
   for (const int32_t count : {0, -1, 1001, 2147483647}) {
     testing::PutInt32At(image, 0, count);
@@ -175,8 +166,7 @@ TEST_F(ModelFileIoTest, FailedWriteReturnsFalseAndLeavesNoTrace) {
   };
   for (const fs::path& target : targets) {
     std::string path = target.string();
-    EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())))
-        << target;
+    EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome())) << target;
   }
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"regular", "folder.lpd"}));
   EXPECT_EQ(FileBytes(dir_ / "regular"), (std::vector<uint8_t>{1, 2, 3}));
@@ -196,7 +186,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string path = target.string();
-    const bool written = WriteModelFile(path, DistinctStore(20, 20), StateWith(DistinctOutcome()));
+    const bool written = WriteModelFile(path, DistinctStore(20, 20), DistinctOutcome());
     _exit(written ? 1 : 0);
   }
   int status = 0;
@@ -210,7 +200,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
 TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   const mode_t old_mask = umask(027);
   std::string fresh = (dir_ / "fresh.lpd").string();
-  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolverState{});
+  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolveOutcome{});
   umask(old_mask);
   ASSERT_TRUE(fresh_written);
   EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
@@ -219,7 +209,7 @@ TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   std::string kept = (dir_ / "kept.lpd").string();
   PutFile(kept, {9});
   fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-  ASSERT_TRUE(WriteModelFile(kept, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(kept, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(FileBytes(kept), WorkedExampleBytes());
   EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -229,7 +219,7 @@ TEST_F(ModelFileIoTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
   PutFile(dir_ / "real.lpd", {7, 7, 7});
   fs::create_symlink("real.lpd", dir_ / "link.lpd");
   std::string path = (dir_ / "link.lpd").string();
-  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.lpd"));
   EXPECT_EQ(FileBytes(dir_ / "real.lpd"), WorkedExampleBytes());
 }
@@ -240,7 +230,7 @@ TEST_F(ModelFileIoTest, ReadOnlyTargetIsNotReplaced) {
   PutFile(target, {4, 5, 6});
   fs::permissions(target, fs::perms::owner_read);
   std::string path = target.string();
-  EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(FileBytes(target), (std::vector<uint8_t>{4, 5, 6}));
   ExpectReadFailsUntouched(target);  // opened for reading and writing
 }

@@ -19,7 +19,7 @@ struct OutcomeCase {
   std::string Name;
   Lp Model;
   SolveMessage Message;
-  uint8_t State;
+  OutcomeCode State;
   double Obj;
   std::vector<double> Solution;
   int32_t Pivots;  // -1: not checked
@@ -34,7 +34,7 @@ TEST_P(SolveOutcomeTest, GivesOutcomeObjectiveAndSolution) {
   const OutcomeCase& c = GetParam();
   ModelStore store = MakeStore(c.Model);
   SolverState state;
-  state.SolveState = 77;  // must be overwritten
+  state.SolveState = OutcomeFromByte(77);  // must be overwritten
   state.ObjValue = 5.0;
   EXPECT_EQ(Solve(store, state), c.Message);
   EXPECT_EQ(state.SolveState, c.State);

@@ -125,7 +125,7 @@ struct OutcomeCase {
   int Direction;
   std::vector<const char*> Costs;
   std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
-  uint8_t State;
+  OutcomeCode State;
   std::optional<double> Objective;  // checked for the outcomes that have one
   std::vector<double> Solution;     // empty: not checked (one of many optima)
   const char* SimpleMessage;        // nullptr: none
