@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
   ModelStore from_file = Previous();
   tarnel::SolveOutcome from_file_outcome = kPreviousOutcome;
-  const bool read = tarnel::ReadModelFile(ScratchFile(), from_file, from_file_outcome);
+  const bool read = tarnel::ReadModelFile(ScratchFile(), from_file, from_file_outcome).Ok();
   Check(read == decoded, "ReadModelFile and DecodeModel disagree");
   if (read) {
     Check(tarnel::EncodeModel(from_file, from_file_outcome) == tarnel::EncodeModel(store, outcome),

@@ -14,6 +14,14 @@ void PrintLine(std::FILE* stream, std::string_view text) {
   std::fputc('\n', stream);
 }
 
+void PrintFileFailure(std::string_view message, std::string_view path, std::string_view reason) {
+  PrintLine(stderr, message);
+  std::string detail(path);
+  detail += ": ";
+  detail += reason;
+  PrintLine(stderr, detail);
+}
+
 NumberFormat UserNumberFormat() {
   std::setlocale(LC_ALL, "");
   NumberFormat format;
@@ -51,8 +59,9 @@ bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState
   const ModelFileKind kind = KindOfPath(path);
   if (kind != ModelFileKind::kCplexLp && kind != ModelFileKind::kFreeMps) {
     SolveOutcome outcome;
-    if (!ReadModelFile(path, store, outcome)) {
-      PrintLine(stderr, "该文件已被非法改动");
+    const FileResult read = ReadModelFile(path, store, outcome);
+    if (!read) {
+      PrintFileFailure("该文件已被非法改动", path, read.Reason());
       return false;
     }
     SetOutcome(state, outcome);

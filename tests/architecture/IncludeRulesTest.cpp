@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     const std::set<std::string> all_core = {
-        "core/model",    "core/solver",  "core/files",    "core/text",     "core/exact",
-        "core/analysis", "core/explain", "core/steps",    "core/geometry", "core/interchange",
+        "core/model",    "core/solver",  "core/files", "core/text",     "core/exact",
+        "core/analysis", "core/explain", "core/steps", "core/geometry", "core/interchange",
     };
     std::map<std::string, std::set<std::string>> rules = {
         {"core/model", {}},
@@ -70,7 +70,8 @@ std::optional<std::string> AreaOf(const std::string& path) {
   if (top == "cli") return top;
   if (top != "core" && top != "ui") return std::nullopt;
   const size_t second = path.find('/', first + 1);
-  if (second == std::string::npos) return top == "ui" ? std::optional<std::string>("ui") : std::nullopt;
+  if (second == std::string::npos)
+    return top == "ui" ? std::optional<std::string>("ui") : std::nullopt;
   return path.substr(0, second);
 }
 
@@ -146,8 +147,9 @@ TEST(IncludeRulesTest, EveryIncludeInSrcFollowsTheDependencyTable) {
 
 // The checker itself: a small tree with one include of each kind.
 TEST(IncludeRulesTest, FindsWrongWayIncludesInATree) {
-  const fs::path root = fs::temp_directory_path() / ("tarnel-include-rules-" +
-                                                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("tarnel-include-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(root);
   const auto put = [&](const std::string& name, const std::string& text) {
     fs::create_directories((root / name).parent_path());

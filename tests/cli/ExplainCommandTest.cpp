@@ -121,7 +121,8 @@ TEST_F(ExplainCommandTest, OtherOutcomesAndWrongUse) {
   EXPECT_EQ(Run({"explain", optimum, "--certificate", "--certificate"}).ExitCode, 2);
   const CliResult missing = Run({"explain", (dir_ / "none.lpd").string()});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_EQ(missing.Err, "该文件已被非法改动\n");
+  EXPECT_EQ(missing.Err, "该文件已被非法改动\n" + (dir_ / "none.lpd").string() +
+                             ": cannot open the file: No such file or directory\n");
 }
 
 }  // namespace

@@ -235,9 +235,10 @@ TEST_F(DamagedFileIoTest, ReadingReadsByTheRulesOrChangesNothing) {
       ModelStore store = previous.Store;
       SolveOutcome outcome = previous.Outcome;
 
-      const bool read = ReadModelFile(path.string(), store, outcome);
+      const FileResult read = ReadModelFile(path.string(), store, outcome);
       const std::optional<Loaded> expected = ReadByTheRules(damage.Image);
-      ASSERT_EQ(read, expected.has_value()) << damage.Name;
+      ASSERT_EQ(read.Ok(), expected.has_value()) << damage.Name << ": " << read.Reason();
+      EXPECT_EQ(read.Reason().empty(), read.Ok()) << damage.Name;
       ExpectSameBits(store, outcome, expected ? *expected : previous, damage.Name);
     }
   }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/FileResult.h"
 #include "core/model/ModelStore.h"
 #include "core/model/SolveOutcome.h"
 
@@ -46,16 +47,18 @@ inline constexpr int32_t kMaxModelCount = 1000;
                                SolveOutcome& outcome);
 
 // Reads the file named exactly FileName into store and the outcome stored
-// with it. False, with store and outcome untouched, when it cannot be read
-// or is not a complete model file.
-[[nodiscard]] bool ReadModelFile(const std::string& FileName, ModelStore& store,
-                                 SolveOutcome& outcome);
+// with it. Fails, with store and outcome untouched, when it cannot be read
+// or is not a complete model file; the reason is the errno text of the step
+// that failed or the check, e.g. "file shorter than 24 bytes (10)" or
+// "counts outside 1..1000 (n = 0, m = 3)".
+FileResult ReadModelFile(const std::string& FileName, ModelStore& store, SolveOutcome& outcome);
 
 // Appends ".lpd" to ProjectPath when it lacks it, then writes the file
 // through a temporary file in the same directory renamed over the target, so
-// a failed save never damages the previous file. False when the file could
-// not be written (the target is then as it was).
-[[nodiscard]] bool WriteModelFile(std::string& ProjectPath, const ModelStore& store,
-                                  const SolveOutcome& outcome);
+// a failed save never damages the previous file. Fails, with the reason
+// ReplaceFileContents gives, when the file could not be written (the target
+// is then as it was).
+FileResult WriteModelFile(std::string& ProjectPath, const ModelStore& store,
+                          const SolveOutcome& outcome);
 
 }  // namespace tarnel

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "FileTestHelpers.h"
 #include "ModelFileTestData.h"
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 
 namespace tarnel {
@@ -105,6 +107,80 @@ TEST_F(ModelFileIoTest, ChinesePathsAndTheLargestModelRoundTrip) {
   EXPECT_EQ(outcome, DistinctOutcome());
 }
 
+// Each failed read names the check or the call that failed; the user sees
+// only the fixed message, the terminal and the log see this.
+TEST_F(ModelFileIoTest, FailedReadsSayWhy) {
+  std::vector<uint8_t> zero_vars = WorkedExampleBytes();
+  testing::PutInt32At(zero_vars, 0, 0);
+  std::vector<uint8_t> big_cons = WorkedExampleBytes();
+  testing::PutInt32At(big_cons, 4, 1001);
+  const std::vector<uint8_t> whole = EncodeModel(DistinctStore(2, 3), DistinctOutcome());
+  const struct {
+    std::string Name;
+    std::vector<uint8_t> Bytes;  // written unless the name is "missing"
+    std::string Reason;
+  } cases[] = {
+      {.Name = "missing", .Bytes = {}, .Reason = "cannot open the file: No such file or directory"},
+      {.Name = "empty", .Bytes = {}, .Reason = "file shorter than 24 bytes (0)"},
+      {.Name = "header-cut",
+       .Bytes = std::vector<uint8_t>(whole.begin(), whole.begin() + 23),
+       .Reason = "file shorter than 24 bytes (23)"},
+      {.Name = "no-vars", .Bytes = zero_vars, .Reason = "counts outside 1..1000 (n = 0, m = 1)"},
+      {.Name = "many-cons",
+       .Bytes = big_cons,
+       .Reason = "counts outside 1..1000 (n = 1, m = 1001)"},
+      {.Name = "body-cut",
+       .Bytes = std::vector<uint8_t>(whole.begin(), whole.end() - 1),
+       .Reason = "file shorter than the 156 bytes its counts need (n = 2, m = 3; 155 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / c.Name;
+    if (c.Name != "missing") PutFile(path, c.Bytes);
+    ModelStore store;
+    SolveOutcome outcome;
+    const FileResult read = ReadModelFile(path.string(), store, outcome);
+    EXPECT_FALSE(read) << c.Name;
+    EXPECT_EQ(read.Reason(), c.Reason) << c.Name;
+  }
+  ModelStore store;
+  SolveOutcome outcome;
+  EXPECT_EQ(ReadModelFile(dir_.string(), store, outcome).Reason(),
+            "cannot open the file: Is a directory");
+  PutFile(dir_ / "whole.lpd", whole);
+  const FileResult read = ReadModelFile((dir_ / "whole.lpd").string(), store, outcome);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(read.Reason(), "");
+}
+
+// A failed write names the step that failed.
+TEST_F(ModelFileIoTest, FailedWritesSayWhy) {
+  std::string into_missing = (dir_ / "no-such-dir" / "m.lpd").string();
+  EXPECT_EQ(WriteModelFile(into_missing, WorkedExampleStore(), SolveOutcome{}).Reason(),
+            "cannot create a temporary file: No such file or directory");
+  fs::create_directory(dir_ / "folder.lpd");
+  std::string folder = (dir_ / "folder.lpd").string();
+  EXPECT_EQ(WriteModelFile(folder, WorkedExampleStore(), SolveOutcome{}).Reason(),
+            "the target is not a regular file");
+  const FileResult full =
+      ReplaceFileContents((dir_ / "full.lpd").string(), WorkedExampleBytes(),
+                          {.Write = [](int, std::span<const uint8_t>) -> std::ptrdiff_t {
+                             errno = ENOSPC;
+                             return -1;
+                           },
+                           .BeforeRename = {}});
+  EXPECT_EQ(full.Reason(), "cannot write the temporary file: No space left on device");
+  const FileResult stuck = ReplaceFileContents(
+      (dir_ / "stuck.lpd").string(), WorkedExampleBytes(),
+      {.Write = [](int, std::span<const uint8_t>) -> std::ptrdiff_t { return 0; },
+       .BeforeRename = {}});
+  EXPECT_EQ(stuck.Reason(), "the temporary file takes no more bytes");
+  const FileResult abandoned =
+      ReplaceFileContents((dir_ / "gone.lpd").string(), WorkedExampleBytes(),
+                          {.Write = {}, .BeforeRename = [](const std::string&) { return false; }});
+  EXPECT_EQ(abandoned.Reason(), "the save was abandoned before the rename");
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"folder.lpd"});
+}
+
 TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
   PutFile(dir_ / "model.lpd", WorkedExampleBytes());
   ExpectReadFailsUntouched(dir_ / "model");
@@ -186,7 +262,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string path = target.string();
-    const bool written = WriteModelFile(path, DistinctStore(20, 20), DistinctOutcome());
+    const bool written = WriteModelFile(path, DistinctStore(20, 20), DistinctOutcome()).Ok();
     _exit(written ? 1 : 0);
   }
   int status = 0;
@@ -200,7 +276,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
 TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   const mode_t old_mask = umask(027);
   std::string fresh = (dir_ / "fresh.lpd").string();
-  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolveOutcome{});
+  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolveOutcome{}).Ok();
   umask(old_mask);
   ASSERT_TRUE(fresh_written);
   EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
