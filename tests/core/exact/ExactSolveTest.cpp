@@ -103,6 +103,32 @@ TEST(ExactSolveTest, WorkedExamples) {
   }
 }
 
+// Regression: the exact rules switch to Bland's rule at the 50th consecutive
+// degenerate pivot, as the floating-point rules do. Beale's cycling model
+//   max 10x1 - 57x2 - 9x3 - 24x4
+//   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0,  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0,  x1 <= 1
+// with three columns x5..x7 (costs 1000..1002, each x <= 0) that enter first,
+// degenerately: switching at pivot 50 ends after 52 pivots, one later after 58.
+TEST(ExactSolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
+  const char* le = "<=";
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {le, le, le, le, le, le},
+                                .Rhs = {0, 0, 1, 0, 0, 0}});
+  const ExactResult result = ExactSolve(store);
+  ASSERT_EQ(result.Status, ExactStatus::kFinished);
+  EXPECT_EQ(result.PivotCount, 52);
+  EXPECT_EQ(result.SolveState, kUniqueOptimum);
+  EXPECT_EQ(result.ObjValue, 1);
+}
+
 TEST(ExactSolveTest, NoMoreColumnsThanRowsIsNotSolved) {
   const ModelStore store = MakeStore(Lp{0, {1}, {}, {{1}}, {"="}, {5}});
   EXPECT_EQ(ExactSolve(store).Status, ExactStatus::kSinglePoint);

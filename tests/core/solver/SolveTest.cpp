@@ -307,6 +307,34 @@ TEST(SolveTest, BlandsRuleStartsAtTheFiftiethDegeneratePivot) {
   EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0}));
 }
 
+// Regression: the switch to Bland's rule happens at the 50th consecutive
+// degenerate pivot, not the 51st. Beale's cycling model
+//   max 10x1 - 57x2 - 9x3 - 24x4
+//   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0,  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0,  x1 <= 1
+// with three more columns x5..x7 (costs 1000..1002, each bounded by x <= 0)
+// that enter first, degenerately, so that the cycle is at a step where the
+// two rules part exactly at pivot 50: switching there ends after 52 pivots,
+// one pivot later after 58.
+TEST(SolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {kLe, kLe, kLe, kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1, 0, 0, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 52);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0, 0}));
+}
+
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
   ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
   SolverState state;
