@@ -129,6 +129,32 @@ TEST(ExactSolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
   EXPECT_EQ(result.ObjValue, 1);
 }
 
+// Regression: in the exact rules too, a pivot with a positive ratio restarts
+// the count of consecutive degenerate pivots. The model above with a fourth
+// column x8 (cost 1003, x8 <= 0) and x7 <= 1: x8 enters degenerately, x7
+// with the ratio 1, x6 and x5 degenerately, then the cycle; 59 pivots (53
+// if the degenerate pivot before x7 were still counted).
+TEST(ExactSolveTest, APositiveRatioRestartsTheDegenerateCount) {
+  const char* le = "<=";
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002, 1003},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {le, le, le, le, le, le, le},
+                                .Rhs = {0, 0, 1, 0, 0, 1, 0}});
+  const ExactResult result = ExactSolve(store);
+  ASSERT_EQ(result.Status, ExactStatus::kFinished);
+  EXPECT_EQ(result.PivotCount, 59);
+  EXPECT_EQ(result.SolveState, kUniqueOptimum);
+  EXPECT_EQ(result.ObjValue, 1003);
+}
+
 TEST(ExactSolveTest, NoMoreColumnsThanRowsIsNotSolved) {
   const ModelStore store = MakeStore(Lp{0, {1}, {}, {{1}}, {"="}, {5}});
   EXPECT_EQ(ExactSolve(store).Status, ExactStatus::kSinglePoint);

@@ -335,6 +335,33 @@ TEST(SolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
   EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0, 0}));
 }
 
+// Regression: a pivot with a positive ratio restarts the count of
+// consecutive degenerate pivots. Beale's cycling model (above) with four
+// columns x5..x8 (costs 1000..1003, each bounded by x <= 0 except x7 <= 1):
+// x8 enters degenerately, x7 with the ratio 1, then x6 and x5 degenerately,
+// then the cycle. Counted afresh after x7 the solve takes 59 pivots; a count
+// that kept the degenerate pivot before x7 would switch rules early (53).
+TEST(SolveTest, APositiveRatioRestartsTheDegenerateCount) {
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002, 1003},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {kLe, kLe, kLe, kLe, kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1, 0, 0, 1, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 59);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1003);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0, 1, 0}));
+}
+
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
   ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
   SolverState state;
