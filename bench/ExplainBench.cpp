@@ -72,7 +72,7 @@ ModelStore DenseModel(uint64_t seed, int32_t n, int32_t m, bool infeasible) {
   return s;
 }
 
-const char* OutcomeName(uint8_t state) {
+const char* OutcomeName(OutcomeCode state) {
   switch (state) {
     case kInfeasible:
       return "infeasible";

@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
   int status = 0;
   for (const tarnel::examples::ExampleModel& example : tarnel::examples::ExampleModels()) {
     std::string path = std::string(argv[1]) + "/" + example.FileName;
-    tarnel::SolverState state;
-    tarnel::SetOutcome(state, example.Outcome);
-    if (!tarnel::WriteModelFile(path, example.Store, state)) {
+    if (!tarnel::WriteModelFile(path, example.Store, example.Outcome)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       status = 1;
     }

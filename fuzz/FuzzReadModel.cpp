@@ -66,7 +66,7 @@ ModelStore Previous() {
   return s;
 }
 
-constexpr SolveOutcome kPreviousOutcome{3, -0.0, true, false, true};
+constexpr SolveOutcome kPreviousOutcome{tarnel::kInfeasible, -0.0, true, false, true};
 
 bool Unchanged(const ModelStore& s, const SolveOutcome& o) {
   const ModelStore p = Previous();
@@ -120,16 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(std::fwrite(data, 1, size, file) == size, "scratch file write");
   std::fclose(file);
   ModelStore from_file = Previous();
-  tarnel::SolverState state;
-  tarnel::SetOutcome(state, kPreviousOutcome);
-  const bool read = tarnel::ReadModelFile(ScratchFile(), from_file, state);
+  tarnel::SolveOutcome from_file_outcome = kPreviousOutcome;
+  const bool read = tarnel::ReadModelFile(ScratchFile(), from_file, from_file_outcome).Ok();
   Check(read == decoded, "ReadModelFile and DecodeModel disagree");
   if (read) {
-    Check(tarnel::EncodeModel(from_file, tarnel::OutcomeOf(state)) ==
-              tarnel::EncodeModel(store, outcome),
+    Check(tarnel::EncodeModel(from_file, from_file_outcome) == tarnel::EncodeModel(store, outcome),
           "ReadModelFile read other values than DecodeModel");
   } else {
-    Check(Unchanged(from_file, tarnel::OutcomeOf(state)), "a failed read changed the store");
+    Check(Unchanged(from_file, from_file_outcome), "a failed read changed the store");
   }
   return 0;
 }

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   outcome.IsMin = in.Byte() & 1;
   outcome.AnyNonNeg = in.Byte() & 1;
   outcome.AnyFree = in.Byte() & 1;
-  outcome.SolveState = in.Byte();
+  outcome.SolveState = tarnel::OutcomeFromByte(in.Byte());
   outcome.ObjValue = in.Raw<double>();
   for (int32_t j = 0; j < s.VarCount; ++j) {
     s.CostVec[j] = in.Raw<double>();

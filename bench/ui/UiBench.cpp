@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     tarnel::ModelStore store = tarnel::bench::MakeFamilyModel("pos", size, size, 7);
     tarnel::SolverState state;
     (void)tarnel::Solve(store, state);
-    if (!tarnel::WriteModelFile(path, store, state)) {
+    if (!tarnel::WriteModelFile(path, store, tarnel::OutcomeOf(state))) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

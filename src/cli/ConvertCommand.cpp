@@ -39,15 +39,20 @@ int RunConvert(std::span<const std::string_view> args) {
 
   const ModelFileKind out_kind = KindOfPath(out_path);
   if (out_kind == ModelFileKind::kLpd) {
-    if (!WriteModelFile(out_path, store, state)) {
-      PrintLine(stderr, "文件保存失败");
+    const FileResult written = WriteModelFile(out_path, store, OutcomeOf(state));
+    if (!written) {
+      PrintFileFailure("文件保存失败", out_path, written.Reason());
       return kExitFailed;
     }
     return kExitOk;
   }
   const ExportResult exported = ExportModel(out_path, out_kind, store);
   if (!exported.Ok) {
-    PrintLine(stderr, exported.Reason);
+    if (exported.WriteFailure.empty()) {
+      PrintLine(stderr, exported.Reason);
+    } else {
+      PrintFileFailure(exported.Reason, out_path, exported.WriteFailure);
+    }
     return kExitFailed;
   }
   return kExitOk;

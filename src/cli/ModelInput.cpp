@@ -14,6 +14,14 @@ void PrintLine(std::FILE* stream, std::string_view text) {
   std::fputc('\n', stream);
 }
 
+void PrintFileFailure(std::string_view message, std::string_view path, std::string_view reason) {
+  PrintLine(stderr, message);
+  std::string detail(path);
+  detail += ": ";
+  detail += reason;
+  PrintLine(stderr, detail);
+}
+
 NumberFormat UserNumberFormat() {
   std::setlocale(LC_ALL, "");
   NumberFormat format;
@@ -50,9 +58,14 @@ SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {
   const ModelFileKind kind = KindOfPath(path);
   if (kind != ModelFileKind::kCplexLp && kind != ModelFileKind::kFreeMps) {
-    if (ReadModelFile(path, store, state)) return true;
-    PrintLine(stderr, "该文件已被非法改动");
-    return false;
+    SolveOutcome outcome;
+    const FileResult read = ReadModelFile(path, store, outcome);
+    if (!read) {
+      PrintFileFailure("该文件已被非法改动", path, read.Reason());
+      return false;
+    }
+    SetOutcome(state, outcome);
+    return true;
   }
   ImportResult imported = ImportModel(path, kind);
   if (!imported.Ok) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/FileResult.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -39,6 +40,10 @@ struct CommandFlag {
 
 // Prints one line to a stream (the commands' only output primitive).
 void PrintLine(std::FILE* stream, std::string_view text);
+
+// A failed read or write on stderr: the fixed message ("该文件已被非法改动",
+// "文件保存失败") on its own line, then "PATH: REASON".
+void PrintFileFailure(std::string_view message, std::string_view path, std::string_view reason);
 
 // The user's decimal symbol (from the locale), as the report writes numbers.
 [[nodiscard]] NumberFormat UserNumberFormat();

@@ -111,8 +111,9 @@ int Run(const Command& command) {
   if (command.OutPath) {
     // The store now carries the column widths the report just computed.
     std::string out_path = *command.OutPath;
-    if (!WriteModelFile(out_path, store, state)) {
-      PrintLine(stderr, kSaveFailed);
+    const FileResult written = WriteModelFile(out_path, store, OutcomeOf(state));
+    if (!written) {
+      PrintFileFailure(kSaveFailed, out_path, written.Reason());
       return kExitFailed;
     }
   }

@@ -89,9 +89,7 @@ class CliTest : public ::testing::Test {
 
   fs::path Write(const std::string& name, const ModelStore& store, const SolveOutcome& outcome) {
     std::string path = (dir_ / name).string();
-    SolverState state;
-    SetOutcome(state, outcome);
-    EXPECT_TRUE(WriteModelFile(path, store, state));
+    EXPECT_TRUE(WriteModelFile(path, store, outcome));
     return path;
   }
 
@@ -112,7 +110,7 @@ TEST_F(CliTest, SolveWritesTheReportAndSavesTheSolvedModel) {
       input.ConsType = {">="};
       input.RhsVec = {-3.0};
     }
-    const SolveOutcome stale{.SolveState = 3,
+    const SolveOutcome stale{.SolveState = kInfeasible,
                              .ObjValue = 123.0,
                              .IsMin = !example.Outcome.IsMin,
                              .AnyNonNeg = !example.Outcome.AnyNonNeg,
@@ -141,7 +139,7 @@ TEST_F(CliTest, ShowPrintsTheStoredOutcomeWithoutSolving) {
   ModelStore store = examples::ExampleModels()[2].Store;  // tiny-68
   store.Solution = {77.0};
   const fs::path path =
-      Write("stale.lpd", store, {.SolveState = 3, .ObjValue = 5.0, .IsMin = true});
+      Write("stale.lpd", store, {.SolveState = kInfeasible, .ObjValue = 5.0, .IsMin = true});
   const CliResult result = Run({"show", path.string()});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Out,
@@ -157,18 +155,30 @@ TEST_F(CliTest, UnreadableModelFailsWithTheOpenMessage) {
     std::ofstream file(truncated, std::ios::binary);
     file.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
   }
-  const std::vector<std::vector<std::string>> cases = {
-      {"solve", (dir_ / "missing.lpd").string()},
-      {"show", (dir_ / "missing.lpd").string()},
-      {"solve", truncated.string(), "-o", (dir_ / "out.lpd").string()},
-      {"show", dir_.string()},
-      {"solve", (kExamples / "report-max").string()},  // no ".lpd" is added on reading
+  const ModelStore& store = examples::ExampleModels()[0].Store;
+  const std::string counts =
+      "n = " + std::to_string(store.VarCount) + ", m = " + std::to_string(store.ConsCount);
+  const int64_t full = ModelFileSize(store.VarCount, store.ConsCount);
+  const std::string no_such = "cannot open the file: No such file or directory";
+  // The fixed message, then the file and why it could not be read.
+  const struct {
+    std::vector<std::string> Args;
+    std::string Reason;
+  } cases[] = {
+      {.Args = {"solve", (dir_ / "missing.lpd").string()}, .Reason = no_such},
+      {.Args = {"show", (dir_ / "missing.lpd").string()}, .Reason = no_such},
+      {.Args = {"solve", truncated.string(), "-o", (dir_ / "out.lpd").string()},
+       .Reason = "file shorter than the " + std::to_string(full) + " bytes its counts need (" +
+                 counts + "; " + std::to_string(full - 1) + " bytes)"},
+      {.Args = {"show", dir_.string()}, .Reason = "cannot open the file: Is a directory"},
+      // no ".lpd" is added on reading
+      {.Args = {"solve", (kExamples / "report-max").string()}, .Reason = no_such},
   };
-  for (const auto& args : cases) {
-    const CliResult result = Run(args);
-    EXPECT_EQ(result.ExitCode, 1) << args[1];
-    EXPECT_EQ(result.Out, "") << args[1];
-    EXPECT_EQ(result.Err, "该文件已被非法改动\n") << args[1];
+  for (const auto& c : cases) {
+    const CliResult result = Run(c.Args);
+    EXPECT_EQ(result.ExitCode, 1) << c.Args[1];
+    EXPECT_EQ(result.Out, "") << c.Args[1];
+    EXPECT_EQ(result.Err, "该文件已被非法改动\n" + c.Args[1] + ": " + c.Reason + "\n");
   }
   EXPECT_FALSE(fs::exists(dir_ / "out.lpd"));
 }
@@ -184,11 +194,12 @@ TEST_F(CliTest, OutputNameGetsTheSuffixAndChineseNamesWork) {
 }
 
 TEST_F(CliTest, FailedSaveReportsItAfterTheReport) {
-  const CliResult result = Run({"solve", (kExamples / "unique-optimum.lpd").string(), "-o",
-                                (dir_ / "no-such-dir" / "out.lpd").string()});
+  const std::string out = (dir_ / "no-such-dir" / "out.lpd").string();
+  const CliResult result = Run({"solve", (kExamples / "unique-optimum.lpd").string(), "-o", out});
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_EQ(result.Out, Lines(ExpectedReports().at("unique-optimum.lpd").Report));
-  EXPECT_EQ(result.Err, "文件保存失败\n");
+  EXPECT_EQ(result.Err, "文件保存失败\n" + out +
+                            ": cannot create a temporary file: No such file or directory\n");
 }
 
 // The version comes from the build's project version and names the licence.

@@ -63,8 +63,8 @@ TEST_F(ConvertTest, RoundTripsOfEveryExampleThroughLpAndMps) {
     if (entry.path().extension() != ".lpd") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ModelStore original;
-    SolverState state;
-    ASSERT_TRUE(ReadModelFile(entry.path().string(), original, state));
+    SolveOutcome outcome;
+    ASSERT_TRUE(ReadModelFile(entry.path().string(), original, outcome));
     for (const std::string text_format : {"lp", "mps"}) {
       const std::string text = Path("m." + text_format);
       const std::string back = Path("back-" + text_format + ".lpd");
@@ -73,11 +73,11 @@ TEST_F(ConvertTest, RoundTripsOfEveryExampleThroughLpAndMps) {
       ASSERT_EQ(result.ExitCode, 0) << result.Err;
       EXPECT_EQ(result.Err, "");
       ModelStore read;
-      ASSERT_TRUE(ReadModelFile(back, read, state));
+      ASSERT_TRUE(ReadModelFile(back, read, outcome));
       EXPECT_EQ(ModelBits(read), ModelBits(original));
       EXPECT_EQ(read.VarSign, original.VarSign);
       EXPECT_EQ(read.ConsType, original.ConsType);
-      EXPECT_EQ(state.SolveState, kNotSolved);
+      EXPECT_EQ(outcome.SolveState, kNotSolved);
     }
     // LP -> MPS -> LP writes the same text again.
     ASSERT_EQ(Run({"convert", Path("m.lp"), Path("again.mps")}).ExitCode, 0);
@@ -126,15 +126,23 @@ TEST_F(ConvertTest, ExitCodesAndMessages) {
       {{"convert", Path("missing.lp"), Path("out.mps")},
        1,
        "无法导入该文件：无法打开或读取该文件\n"},
-      {{"convert", damaged, Path("out.mps")}, 1, "该文件已被非法改动\n"},
+      {{"convert", damaged, Path("out.mps")},
+       1,
+       "该文件已被非法改动\n" + damaged + ": file shorter than 24 bytes (5)\n"},
       {{"convert", bad, Path("out.mps")},
        1,
        "无法导入该文件：第 4 行：缺少约束类型（<=、= 或 >=）\n"},
       {{"convert", integer, Path("out.lpd")},
        1,
        "无法导入该文件：变量“x”是整数变量：本程序只求解连续变量的线性规划\n"},
-      {{"convert", good, Path("no/such/dir/out.mps")}, 1, "文件保存失败\n"},
-      {{"convert", good, Path("no/such/dir/out.lpd")}, 1, "文件保存失败\n"},
+      {{"convert", good, Path("no/such/dir/out.mps")},
+       1,
+       "文件保存失败\n" + Path("no/such/dir/out.mps") +
+           ": cannot create a temporary file: No such file or directory\n"},
+      {{"convert", good, Path("no/such/dir/out.lpd")},
+       1,
+       "文件保存失败\n" + Path("no/such/dir/out.lpd") +
+           ": cannot create a temporary file: No such file or directory\n"},
       {{"solve", bad}, 1, "无法导入该文件：第 4 行：缺少约束类型（<=、= 或 >=）\n"},
       {{"show", integer}, 1, ""},
       {{"convert", good, Path("out.lpd")}, 0, ""},

@@ -50,9 +50,7 @@ class ExplainCommandTest : public ::testing::Test {
   // Saved with a stale outcome: explain must solve before it explains.
   std::string Write(const std::string& name, const ModelStore& store) {
     std::string path = (dir_ / name).string();
-    SolverState state;
-    SetOutcome(state, {kUniqueOptimum, 0.0, false, true, false});
-    EXPECT_TRUE(WriteModelFile(path, store, state));
+    EXPECT_TRUE(WriteModelFile(path, store, {kUniqueOptimum, 0.0, false, true, false}));
     return path;
   }
 
@@ -123,7 +121,8 @@ TEST_F(ExplainCommandTest, OtherOutcomesAndWrongUse) {
   EXPECT_EQ(Run({"explain", optimum, "--certificate", "--certificate"}).ExitCode, 2);
   const CliResult missing = Run({"explain", (dir_ / "none.lpd").string()});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_EQ(missing.Err, "该文件已被非法改动\n");
+  EXPECT_EQ(missing.Err, "该文件已被非法改动\n" + (dir_ / "none.lpd").string() +
+                             ": cannot open the file: No such file or directory\n");
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST_F(PlotCommandTest, UnreadableModelAndFailedWriteExitWithOne) {
   const CliResult unreadable =
       RunCli({"plot", (dir_ / "missing.lpd").string(), "-o", (dir_ / "a.svg").string()}, dir_);
   EXPECT_EQ(unreadable.ExitCode, 1);
-  EXPECT_EQ(unreadable.Err, "该文件已被非法改动\n");
+  EXPECT_EQ(unreadable.Err, "该文件已被非法改动\n" + (dir_ / "missing.lpd").string() +
+                                ": cannot open the file: No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "a.svg"));
 
   const CliResult unwritable = Plot("report-max.lpd", dir_ / "no-such-dir" / "a.png");

@@ -113,8 +113,7 @@ TEST_F(RangesCommandTest, DegenerateOptimumIsTold) {
   store.ConsType = {"<=", "<=", "<="};
   store.RhsVec = {1, 1, 2};
   std::string path = (dir_ / "degenerate.lpd").string();
-  SolverState state;
-  ASSERT_TRUE(WriteModelFile(path, store, state));
+  ASSERT_TRUE(WriteModelFile(path, store, SolveOutcome{}));
   for (const bool csv : {false, true}) {
     std::vector<std::string> args = {"ranges", path};
     if (csv) args.emplace_back("--csv");
@@ -151,7 +150,8 @@ TEST_F(RangesCommandTest, OutcomesWithoutAnalysisExitWithThree) {
 TEST_F(RangesCommandTest, UnreadableFileAndWrongUsage) {
   const CliResult missing = Run({"ranges", (dir_ / "none.lpd").string()});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_EQ(missing.Err, "该文件已被非法改动\n");
+  EXPECT_EQ(missing.Err, "该文件已被非法改动\n" + (dir_ / "none.lpd").string() +
+                             ": cannot open the file: No such file or directory\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"ranges"},
            {"ranges", "--csv"},

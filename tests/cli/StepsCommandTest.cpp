@@ -111,8 +111,7 @@ class StepsCommandTest : public ::testing::Test {
 
   std::string Write(const ModelStore& store) {
     std::string path = (dir_ / "model.lpd").string();
-    SolverState state;
-    EXPECT_TRUE(WriteModelFile(path, store, state));
+    EXPECT_TRUE(WriteModelFile(path, store, SolveOutcome{}));
     return path;
   }
 
@@ -126,7 +125,7 @@ TEST_F(StepsCommandTest, PivotsOfEveryExample) {
     ++examples;
     SCOPED_TRACE(entry.path().filename().string());
     ModelStore model;
-    SolverState stored;
+    SolveOutcome stored;
     ASSERT_TRUE(ReadModelFile(entry.path().string(), model, stored));
     const CliResult result = Run({"steps", entry.path().string(), "--pivots"});
     EXPECT_EQ(result.ExitCode, 0);

@@ -63,7 +63,7 @@ std::optional<Loaded> ReadByTheRules(const Bytes& b) {
   r.Outcome.ObjValue = Real(b, 13);
   r.Outcome.AnyNonNeg = b[21] != 0;
   r.Outcome.AnyFree = b[22] != 0;
-  r.Outcome.SolveState = b[23];
+  r.Outcome.SolveState = OutcomeFromByte(b[23]);
   s.CoefMatrix.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(m)));
   for (int64_t j = 0; j < n; ++j) {
     s.CostVec.push_back(Real(b, 24 + 8 * j));
@@ -233,19 +233,13 @@ TEST_F(DamagedFileIoTest, ReadingReadsByTheRulesOrChangesNothing) {
       const fs::path path = Put(damage.Image);
       const Loaded previous = PreviousModel();
       ModelStore store = previous.Store;
-      SolverState state;
-      SetOutcome(state, previous.Outcome);
-      state.PivotCount = 77;
-      state.ArtCount = 5;
-      state.BasisCol = {3, 1, 4};
+      SolveOutcome outcome = previous.Outcome;
 
-      const bool read = ReadModelFile(path.string(), store, state);
+      const FileResult read = ReadModelFile(path.string(), store, outcome);
       const std::optional<Loaded> expected = ReadByTheRules(damage.Image);
-      ASSERT_EQ(read, expected.has_value()) << damage.Name;
-      ExpectSameBits(store, OutcomeOf(state), expected ? *expected : previous, damage.Name);
-      EXPECT_EQ(state.PivotCount, 77) << damage.Name;
-      EXPECT_EQ(state.ArtCount, 5) << damage.Name;
-      EXPECT_EQ(state.BasisCol, (std::vector<int32_t>{3, 1, 4})) << damage.Name;
+      ASSERT_EQ(read.Ok(), expected.has_value()) << damage.Name << ": " << read.Reason();
+      EXPECT_EQ(read.Reason().empty(), read.Ok()) << damage.Name;
+      ExpectSameBits(store, outcome, expected ? *expected : previous, damage.Name);
     }
   }
 }
@@ -268,10 +262,9 @@ TEST_F(DamagedFileIoTest, ThingsThatAreNotFilesFail) {
   for (const std::string& path : paths) {
     const Loaded previous = PreviousModel();
     ModelStore store = previous.Store;
-    SolverState state;
-    SetOutcome(state, previous.Outcome);
-    EXPECT_FALSE(ReadModelFile(path, store, state)) << path;
-    ExpectSameBits(store, OutcomeOf(state), previous, path);
+    SolveOutcome outcome = previous.Outcome;
+    EXPECT_FALSE(ReadModelFile(path, store, outcome)) << path;
+    ExpectSameBits(store, outcome, previous, path);
   }
 }
 

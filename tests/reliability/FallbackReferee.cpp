@@ -25,7 +25,7 @@ bool Refusal(SolveMessage message) {
          message == SolveMessage::kNumericOverflow;
 }
 
-OutcomeClass ClassOf(uint8_t state) {
+OutcomeClass ClassOf(OutcomeCode state) {
   return state == kUnbounded    ? OutcomeClass::kUnbounded
          : state == kInfeasible ? OutcomeClass::kInfeasible
                                 : OutcomeClass::kOptimum;

@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct OverflowCase {
   const char* name;
   Lp lp;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const OverflowCase& c, std::ostream* os) { *os << c.name; }
 
 // Each overflows at a different place of the method.
 const OverflowCase kOverflowCases[] = {

@@ -137,9 +137,9 @@ Judgement Judge(const ModelStore& model) {
   judgement.ExactReference = reference.Exact;
   const long double ours = state.IsMin ? -static_cast<long double>(state.ObjValue) : state.ObjValue;
   std::ostringstream said;
-  said << "we: SolveState " << int{state.SolveState} << " objective " << Real(ours) << "; GLPK"
-       << (reference.Exact ? "" : " (floating-point only)") << ": " << ClassName(reference.Class)
-       << " objective " << Real(reference.Objective);
+  said << "we: SolveState " << int{OutcomeByte(state.SolveState)} << " objective " << Real(ours)
+       << "; GLPK" << (reference.Exact ? "" : " (floating-point only)") << ": "
+       << ClassName(reference.Class) << " objective " << Real(reference.Objective);
   judgement.Detail = said.str();
 
   if (state.SolveState == kNotSolved) {

@@ -168,11 +168,7 @@ TEST_F(SafeSaveTest, ProgramDyingBeforeTheRenameKeepsThePreviousFile) {
 
   // The next save is not disturbed by what the dead one left.
   std::string path = target_.string();
-  ASSERT_TRUE(WriteModelFile(path, DistinctStore(12, 9), [] {
-    SolverState state;
-    SetOutcome(state, DistinctOutcome());
-    return state;
-  }()));
+  ASSERT_TRUE(WriteModelFile(path, DistinctStore(12, 9), DistinctOutcome()));
   EXPECT_EQ(FileBytes(target_), image_);
 }
 
@@ -194,8 +190,7 @@ TEST_F(SafeSaveTest, NonRegularTargetsAreRefusedAndNeverReplaced) {
   }
   for (const fs::path& target : targets) {
     std::string path = target.string();
-    SolverState state;
-    EXPECT_FALSE(WriteModelFile(path, DistinctStore(2, 2), state)) << target;
+    EXPECT_FALSE(WriteModelFile(path, DistinctStore(2, 2), SolveOutcome{})) << target;
   }
   EXPECT_EQ(Entries(dir_), before);
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.lpd"));
@@ -216,8 +211,7 @@ TEST_F(SafeSaveTest, NonRegularTargetsAreRefusedAndNeverReplaced) {
   // writer would extend to /dev/full.lpd, so the lower layer is called).
   fs::create_symlink("/dev/full", dir_ / "link-to-dev-full.lpd");
   std::string via_link = (dir_ / "link-to-dev-full.lpd").string();
-  SolverState state;
-  EXPECT_FALSE(WriteModelFile(via_link, DistinctStore(2, 2), state));
+  EXPECT_FALSE(WriteModelFile(via_link, DistinctStore(2, 2), SolveOutcome{}));
   EXPECT_FALSE(ReplaceFileContents("/dev/full", image_));
   struct stat full_after {};
   ASSERT_EQ(stat("/dev/full", &full_after), 0);
@@ -240,8 +234,7 @@ TEST_F(SafeSaveTest, ReadOnlyDirectoryKeepsThePreviousFile) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
     std::string path = target_.string();
-    SolverState state;
-    _exit(WriteModelFile(path, DistinctStore(12, 9), state) ? 1 : 0);
+    _exit(WriteModelFile(path, DistinctStore(12, 9), SolveOutcome{}) ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

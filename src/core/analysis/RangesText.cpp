@@ -117,7 +117,7 @@ std::vector<std::string> RangesLines(const SensitivityReport& report, const Numb
   return lines;
 }
 
-std::string NoAnalysisText(uint8_t solve_state) {
+std::string NoAnalysisText(OutcomeCode solve_state) {
   switch (solve_state) {
     case kUnbounded:
       return "此优化问题的最优解为无界解";

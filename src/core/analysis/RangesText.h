@@ -43,6 +43,6 @@ struct RangesTable {
                                                    const NumberFormat& format);
 
 // Why an outcome has no analysis, e.g. "此优化问题无可行解" (SolveState 3).
-[[nodiscard]] std::string NoAnalysisText(uint8_t solve_state);
+[[nodiscard]] std::string NoAnalysisText(OutcomeCode solve_state);
 
 }  // namespace tarnel

@@ -67,9 +67,9 @@ struct ExactOptions {
 struct ExactResult {
   ExactStatus Status = ExactStatus::kFinished;
   // Meaningful when Status is kFinished:
-  uint8_t SolveState = kNotSolved;  // kUniqueOptimum .. kInfeasible
-  mpq_class ObjValue;               // maximisation form; the phase-1 optimum when infeasible
-  std::vector<mpq_class> Solution;  // VarCount entries (0 unless written as the rules write)
+  OutcomeCode SolveState = kNotSolved;  // kUniqueOptimum .. kInfeasible
+  mpq_class ObjValue;                   // maximisation form; the phase-1 optimum when infeasible
+  std::vector<mpq_class> Solution;      // VarCount entries (0 unless written as the rules write)
   int32_t PivotCount = 0;
   // The final tableau (phase-2 costs after two phases) and its reduced costs.
   // An answer of the exact LP solver (ExactHelper.h) fills only the basis

@@ -191,7 +191,7 @@ Explanation ExplainUnbounded(const ModelStore& store, const std::atomic<bool>* c
   }
 }
 
-Explanation ExplainOutcome(const ModelStore& store, uint8_t solve_state,
+Explanation ExplainOutcome(const ModelStore& store, OutcomeCode solve_state,
                            const std::atomic<bool>* cancel) {
   if (solve_state == kInfeasible) return ExplainInfeasible(store, cancel);
   if (solve_state == kUnbounded) return ExplainUnbounded(store, cancel);

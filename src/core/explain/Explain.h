@@ -32,6 +32,7 @@
 
 #include "core/explain/ExactLp.h"
 #include "core/model/ModelStore.h"
+#include "core/model/SolveOutcome.h"
 
 namespace tarnel {
 
@@ -65,7 +66,7 @@ struct Explanation {
 
 // ExplainInfeasible for SolveState 3, ExplainUnbounded for 2, else
 // kNoSuchOutcome.
-[[nodiscard]] Explanation ExplainOutcome(const ModelStore& store, uint8_t solve_state,
+[[nodiscard]] Explanation ExplainOutcome(const ModelStore& store, OutcomeCode solve_state,
                                          const std::atomic<bool>* cancel = nullptr);
 
 // The checks every proof passes, on the exact data of the store.

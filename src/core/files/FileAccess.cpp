@@ -46,17 +46,22 @@ std::string ResolveTarget(const std::string& path) {
   return resolved;
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes, const ReplaceHooks& hooks) {
+FileResult WriteAll(int fd, std::span<const uint8_t> bytes, const ReplaceHooks& hooks) {
   while (!bytes.empty()) {
+    errno = 0;
     const std::ptrdiff_t written =
         hooks.Write ? hooks.Write(fd, bytes) : write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return FileResult::SystemFailure("cannot write the temporary file", errno);
     // A write that takes nothing would never finish the file: it is a failure
     // like any other, not a reason to try again for ever.
-    if (written <= 0 || static_cast<size_t>(written) > bytes.size()) return false;
+    if (written == 0) return FileResult::Failure("the temporary file takes no more bytes");
+    if (static_cast<size_t>(written) > bytes.size()) {
+      return FileResult::Failure("a write reported more bytes than it was given");
+    }
     bytes = bytes.subspan(static_cast<size_t>(written));
   }
-  return true;
+  return FileResult::Success();
 }
 
 // Makes the rename itself durable. A failure here does not undo the save.
@@ -69,14 +74,23 @@ void SyncDirectory(const std::string& directory) {
 
 }  // namespace
 
-std::optional<ExistingFile> ExistingFile::Open(const std::string& path) {
+std::optional<ExistingFile> ExistingFile::Open(const std::string& path, std::string* why) {
+  const auto fail = [why](std::string reason) {
+    if (why != nullptr) *why = std::move(reason);
+    return std::nullopt;
+  };
   // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
   const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return fail(FileResult::SystemFailure("cannot open the file", errno).Reason());
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
     close(fd);
-    return std::nullopt;
+    return fail(FileResult::SystemFailure("cannot examine the file", error).Reason());
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    return fail("not a regular file");
   }
   return ExistingFile(fd);
 }
@@ -112,8 +126,8 @@ int64_t ExistingFile::Size() const {
   return static_cast<int64_t>(info.st_size);
 }
 
-bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
-                         const ReplaceHooks& hooks) {
+FileResult ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
+                               const ReplaceHooks& hooks) {
   const std::string target = ResolveTarget(path);
 
   mode_t mode = 0666 & ~CurrentUmask();
@@ -122,31 +136,41 @@ bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes
   if (replacing) {
     // Only a regular file the user may write is replaced: a read-only file
     // stays protected, as it would against opening it for writing.
-    if (!S_ISREG(old_info.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+    if (!S_ISREG(old_info.st_mode)) return FileResult::Failure("the target is not a regular file");
+    if (access(target.c_str(), W_OK) != 0) {
+      return FileResult::SystemFailure("the target may not be written", errno);
+    }
     mode = old_info.st_mode & 07777;
   }
 
   const std::string directory = DirectoryOf(target);
   std::string temp_name = directory + "/.tarnel-save-XXXXXX";
   const int fd = mkostemp(temp_name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return FileResult::SystemFailure("cannot create a temporary file", errno);
 
-  bool ok = WriteAll(fd, bytes, hooks);
-  if (ok && replacing && (old_info.st_uid != geteuid() || old_info.st_gid != getegid())) {
+  FileResult result = WriteAll(fd, bytes, hooks);
+  if (result && replacing && (old_info.st_uid != geteuid() || old_info.st_gid != getegid())) {
     // Keep the old owner when we are allowed to; when not, the file is ours,
     // as any newly saved file would be.
     [[maybe_unused]] const int kept_owner = fchown(fd, old_info.st_uid, old_info.st_gid);
   }
-  ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  ok = ok && (!hooks.BeforeRename || hooks.BeforeRename(temp_name));
-  ok = ok && rename(temp_name.c_str(), target.c_str()) == 0;
-  if (!ok) {
+  if (result && fchmod(fd, mode) != 0) {
+    result = FileResult::SystemFailure("cannot set the file mode", errno);
+  }
+  if (result && fsync(fd) != 0) result = FileResult::SystemFailure("cannot flush the file", errno);
+  if (close(fd) != 0 && result) result = FileResult::SystemFailure("cannot close the file", errno);
+  if (result && hooks.BeforeRename && !hooks.BeforeRename(temp_name)) {
+    result = FileResult::Failure("the save was abandoned before the rename");
+  }
+  if (result && rename(temp_name.c_str(), target.c_str()) != 0) {
+    result = FileResult::SystemFailure("cannot rename the temporary file over the target", errno);
+  }
+  if (!result) {
     unlink(temp_name.c_str());
-    return false;
+    return result;
   }
   SyncDirectory(directory);
-  return true;
+  return result;
 }
 
 }  // namespace tarnel

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "core/files/FileResult.h"
+
 namespace tarnel {
 
 // An existing regular file opened by exactly the name given, for reading and
@@ -16,7 +18,10 @@ namespace tarnel {
 // reader always has). Closed when the object goes away.
 class ExistingFile {
  public:
-  [[nodiscard]] static std::optional<ExistingFile> Open(const std::string& path);
+  // Nothing, with the reason in *why when given, when the name cannot be
+  // opened so or is not a regular file.
+  [[nodiscard]] static std::optional<ExistingFile> Open(const std::string& path,
+                                                        std::string* why = nullptr);
 
   ExistingFile(ExistingFile&& other) noexcept;
   ExistingFile& operator=(ExistingFile&& other) noexcept;
@@ -52,11 +57,12 @@ struct ReplaceHooks {
 // Writes bytes to a new temporary file in path's directory, flushes it to
 // disk and renames it over path. The new file gets the old file's mode when
 // one is replaced, else 0666 less the umask. A symbolic link at path is
-// followed, so the file it names is replaced and the link stays. Returns
-// false, with the temporary file removed and path as it was, on any failure
-// (including an existing target that is not a regular file or that the user
-// may not write: a device or a pipe is never replaced).
-[[nodiscard]] bool ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
-                                       const ReplaceHooks& hooks = {});
+// followed, so the file it names is replaced and the link stays. Fails, with
+// the temporary file removed, path as it was and the reason (the step and
+// its errno text), on any failure (including an existing target that is not
+// a regular file or that the user may not write: a device or a pipe is never
+// replaced).
+FileResult ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,
+                               const ReplaceHooks& hooks = {});
 
 }  // namespace tarnel

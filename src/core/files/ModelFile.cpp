@@ -4,6 +4,7 @@
 #include "core/files/ModelFile.h"
 
 #include <bit>
+#include <cerrno>
 #include <limits>
 #include <new>
 #include <optional>
@@ -130,7 +131,7 @@ std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& ou
   out.Real(outcome.ObjValue);
   out.Flag(outcome.AnyNonNeg);
   out.Flag(outcome.AnyFree);
-  out.Byte(outcome.SolveState);
+  out.Byte(OutcomeByte(outcome.SolveState));
 
   for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.CostVec, j, 0.0));
   for (size_t j = 0; j < n; ++j) out.Int32(SignCode(EntryOr(store.VarSign, j, std::string())));
@@ -164,7 +165,7 @@ bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutc
   result.ObjValue = in.Real();
   result.AnyNonNeg = in.Flag();
   result.AnyFree = in.Flag();
-  result.SolveState = in.Byte();
+  result.SolveState = OutcomeFromByte(in.Byte());  // any byte, kept as it is
 
   try {
     AllocModel(loaded);
@@ -190,47 +191,73 @@ bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutc
 
 namespace {
 
+constexpr std::string_view kNoMemory = "not enough memory for the model";
+
+std::string CountText(int32_t n, int32_t m) {
+  return "n = " + std::to_string(n) + ", m = " + std::to_string(m);
+}
+
+// A short read: the errno text when the system gave one, else the end.
+FileResult ShortRead(int error) {
+  if (error != 0) return FileResult::SystemFailure("cannot read the file", error);
+  return FileResult::Failure("the file ended while it was read");
+}
+
 // The header and exactly the bytes its counts call for; bytes beyond them are
-// never read. Nothing when the file cannot be opened or ends too early.
-std::optional<std::vector<uint8_t>> ReadModelImage(const std::string& path) {
-  std::optional<ExistingFile> file = ExistingFile::Open(path);
-  if (!file) return std::nullopt;
-  std::vector<uint8_t> image(kHeaderSize);
-  if (file->Read(image) != kHeaderSize) return std::nullopt;
+// never read. Fails when the file cannot be opened or ends too early.
+FileResult ReadModelImage(const std::string& path, std::vector<uint8_t>& image) {
+  std::string why;
+  std::optional<ExistingFile> file = ExistingFile::Open(path, &why);
+  if (!file) return FileResult::Failure(why);
+  image.assign(kHeaderSize, 0);
+  errno = 0;
+  if (file->Read(image) != kHeaderSize) {
+    if (errno != 0) return ShortRead(errno);
+    return FileResult::Failure("file shorter than 24 bytes (" + std::to_string(file->Size()) + ")");
+  }
   ImageReader header(image);
   const int32_t n = header.Int32();
   const int32_t m = header.Int32();
-  if (!CountInRange(n) || !CountInRange(m)) return std::nullopt;
+  if (!CountInRange(n) || !CountInRange(m)) {
+    return FileResult::Failure("counts outside 1..1000 (" + CountText(n, m) + ")");
+  }
   // A short file with large counts is refused before 8 MB are set aside for it.
   const int64_t needed = ModelFileSize(n, m);
-  if (file->Size() < needed) return std::nullopt;
+  const int64_t size = file->Size();
+  if (size < needed) {
+    return FileResult::Failure("file shorter than the " + std::to_string(needed) +
+                               " bytes its counts need (" + CountText(n, m) + "; " +
+                               std::to_string(size) + " bytes)");
+  }
   image.resize(static_cast<size_t>(needed));
   const std::span<uint8_t> rest = std::span(image).subspan(kHeaderSize);
-  if (file->Read(rest) != rest.size()) return std::nullopt;
-  return image;
+  errno = 0;
+  if (file->Read(rest) != rest.size()) return ShortRead(errno);
+  return FileResult::Success();
 }
 
 }  // namespace
 
-bool ReadModelFile(const std::string& FileName, ModelStore& store, SolverState& state) {
+FileResult ReadModelFile(const std::string& FileName, ModelStore& store, SolveOutcome& outcome) {
   try {
-    const std::optional<std::vector<uint8_t>> image = ReadModelImage(FileName);
-    if (!image) return false;
-    SolveOutcome outcome;
-    if (!DecodeModel(*image, store, outcome)) return false;
-    SetOutcome(state, outcome);
-    return true;
+    std::vector<uint8_t> image;
+    FileResult read = ReadModelImage(FileName, image);
+    if (!read) return read;
+    // The checks above are the decoder's own, so it fails only for memory.
+    if (!DecodeModel(image, store, outcome)) return FileResult::Failure(std::string(kNoMemory));
+    return FileResult::Success();
   } catch (const std::bad_alloc&) {
-    return false;
+    return FileResult::Failure(std::string(kNoMemory));
   }
 }
 
-bool WriteModelFile(std::string& ProjectPath, const ModelStore& store, const SolverState& state) {
+FileResult WriteModelFile(std::string& ProjectPath, const ModelStore& store,
+                          const SolveOutcome& outcome) {
   if (!HasModelFileSuffix(ProjectPath)) ProjectPath += kModelFileSuffix;
   try {
-    return ReplaceFileContents(ProjectPath, EncodeModel(store, OutcomeOf(state)));
+    return ReplaceFileContents(ProjectPath, EncodeModel(store, outcome));
   } catch (const std::bad_alloc&) {
-    return false;
+    return FileResult::Failure(std::string(kNoMemory));
   }
 }
 

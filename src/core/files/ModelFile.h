@@ -3,7 +3,7 @@
 //
 //   0  VarCount n (int32)     4  ConsCount m (int32)    8  OptType (int32)
 //  12  IsMin (byte)          13  ObjValue (double)     21  AnyNonNeg (byte)
-//  22  AnyFree (byte)        23  SolveState (byte)
+//  22  AnyFree (byte)        23  SolveState (byte, OutcomeByte)
 //  24  CostVec[n], sign codes[n] (int32), relation codes[m] (int32),
 //      RhsVec[m], CoefMatrix (variable by variable, n*m), Solution[n],
 //      ColWidth[n] (int32)
@@ -15,8 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/FileResult.h"
 #include "core/model/ModelStore.h"
-#include "core/solver/SolverState.h"
+#include "core/model/SolveOutcome.h"
 
 namespace tarnel {
 
@@ -45,16 +46,19 @@ inline constexpr int32_t kMaxModelCount = 1000;
 [[nodiscard]] bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store,
                                SolveOutcome& outcome);
 
-// Reads the file named exactly FileName. False, with store and state
-// untouched, when it cannot be read or is not a complete model file.
-[[nodiscard]] bool ReadModelFile(const std::string& FileName, ModelStore& store,
-                                 SolverState& state);
+// Reads the file named exactly FileName into store and the outcome stored
+// with it. Fails, with store and outcome untouched, when it cannot be read
+// or is not a complete model file; the reason is the errno text of the step
+// that failed or the check, e.g. "file shorter than 24 bytes (10)" or
+// "counts outside 1..1000 (n = 0, m = 3)".
+FileResult ReadModelFile(const std::string& FileName, ModelStore& store, SolveOutcome& outcome);
 
 // Appends ".lpd" to ProjectPath when it lacks it, then writes the file
 // through a temporary file in the same directory renamed over the target, so
-// a failed save never damages the previous file. False when the file could
-// not be written (the target is then as it was).
-[[nodiscard]] bool WriteModelFile(std::string& ProjectPath, const ModelStore& store,
-                                  const SolverState& state);
+// a failed save never damages the previous file. Fails, with the reason
+// ReplaceFileContents gives, when the file could not be written (the target
+// is then as it was).
+FileResult WriteModelFile(std::string& ProjectPath, const ModelStore& store,
+                          const SolveOutcome& outcome);
 
 }  // namespace tarnel

@@ -162,8 +162,11 @@ ExportResult ExportModel(const std::string& path, ModelFileKind kind, const Mode
   const std::string text =
       kind == ModelFileKind::kFreeMps ? FreeMpsText(store) : CplexLpText(store);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  if (!ReplaceFileContents(path, std::span<const uint8_t>(bytes, text.size()))) {
+  const FileResult written =
+      ReplaceFileContents(path, std::span<const uint8_t>(bytes, text.size()));
+  if (!written) {
     result.Reason = "文件保存失败";
+    result.WriteFailure = written.Reason();
     return result;
   }
   result.Ok = true;

@@ -31,6 +31,9 @@ struct ExportResult {
   bool Ok = false;
   // When not Ok: why, in Chinese ("文件保存失败" for a failed write).
   std::string Reason;
+  // When the write itself failed: the file layer's reason (errno text or the
+  // step), for a terminal or a log; empty otherwise.
+  std::string WriteFailure;
 };
 
 // Writes the store to path as kind (kCplexLp or kFreeMps), through a

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/model/ModelStore.h"
-#include "core/solver/SolverState.h"
+#include "core/model/SolveOutcome.h"
 
 namespace tarnel {
 

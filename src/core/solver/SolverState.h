@@ -1,18 +1,14 @@
 // The solver's state: the standard form of the last solve, its basis arrays
-// and the outcome fields that the report and the model file carry.
+// and the outcome fields that the report and the model file carry (the
+// outcome itself, SolveOutcome and its codes, belongs to the model).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace tarnel {
+#include "core/model/SolveOutcome.h"
 
-// Outcome codes of SolveState.
-inline constexpr uint8_t kUniqueOptimum = 0;
-inline constexpr uint8_t kManyOptima = 1;
-inline constexpr uint8_t kUnbounded = 2;
-inline constexpr uint8_t kInfeasible = 3;
-inline constexpr uint8_t kNotSolved = 4;
+namespace tarnel {
 
 // The dense tableau, column-major: Coef[j][i] is the entry of column j in row i.
 struct TStandardModel {
@@ -25,7 +21,7 @@ struct TStandardModel {
 
 struct SolverState {
   // Outcome of the last solve (or of the last model file read).
-  uint8_t SolveState = 0;
+  OutcomeCode SolveState = kUniqueOptimum;
   double ObjValue = 0.0;  // of the maximisation form
   bool IsMin = false;
   bool AnyNonNeg = false;
@@ -50,17 +46,8 @@ struct SolverState {
   std::vector<double> Theta;
 };
 
-// The five fields that travel with a model: saved, loaded and reported.
-struct SolveOutcome {
-  uint8_t SolveState = 0;
-  double ObjValue = 0.0;
-  bool IsMin = false;
-  bool AnyNonNeg = false;
-  bool AnyFree = false;
-
-  bool operator==(const SolveOutcome&) const = default;
-};
-
+// The outcome fields of the state, and the state's outcome set from a
+// model file or another solve.
 [[nodiscard]] inline SolveOutcome OutcomeOf(const SolverState& state) {
   return {state.SolveState, state.ObjValue, state.IsMin, state.AnyNonNeg, state.AnyFree};
 }

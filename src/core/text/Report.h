@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/model/ModelStore.h"
-#include "core/solver/SolverState.h"
+#include "core/model/SolveOutcome.h"
 #include "core/text/NumberText.h"
 
 namespace tarnel {
@@ -29,7 +29,8 @@ struct ReportState {
 std::vector<std::string> ShowModel(ReportState& report, ModelStore& store,
                                    const SolveOutcome& outcome, const NumberFormat& format = {});
 
-// ShowModel followed by the result line (none for a SolveState outside 0..3).
+// ShowModel followed by the result line (none for kNotSolved or a byte
+// no outcome has).
 std::vector<std::string> ShowReport(ReportState& report, ModelStore& store,
                                     const SolveOutcome& outcome, const NumberFormat& format = {});
 

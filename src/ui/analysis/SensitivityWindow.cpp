@@ -192,7 +192,7 @@ void SensitivityWindow::Refresh() {
     return;
   }
   // The outcome the report shows decides whether there is anything to analyse.
-  const uint8_t shown = app_.Solver.SolveState;
+  const OutcomeCode shown = app_.Solver.SolveState;
   if (shown != kUniqueOptimum && shown != kManyOptima) {
     Clear(FromUtf8(NoAnalysisText(shown)) + no_analysis);
     return;
@@ -271,7 +271,9 @@ void SensitivityWindow::ExportCsv() {
   export_dir_ = QFileInfo(*chosen).absolutePath();
   const std::string csv = RangesCsv(*report_);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(csv.data()), csv.size());
-  if (!ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes)) {
+  const FileResult written = ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes);
+  if (!written) {
+    qWarning("cannot save %s: %s", qPrintable(*chosen), written.Reason().c_str());
     dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
   }
 }

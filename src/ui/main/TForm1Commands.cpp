@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QtGlobal>
 #include <exception>
 #include <string>
 #include <vector>
@@ -135,10 +136,12 @@ std::optional<QString> TForm1::ChooseSaveFile() {
 
 bool TForm1::WriteProject() {
   std::string path = FileSystemPath(ProjectPath);
-  const bool written = WriteModelFile(path, app_.Store, app_.Solver);
+  const FileResult written = WriteModelFile(path, app_.Store, OutcomeOf(app_.Solver));
   // The writer names the file it wrote (".lpd" appended where missing).
   ProjectPath = FromFileSystemPath(path);
-  return written;
+  // The user sees the fixed message; the log says why.
+  if (!written) qWarning("cannot save %s: %s", path.c_str(), written.Reason().c_str());
+  return written.Ok();
 }
 
 void TForm1::OpenProject() {
@@ -156,8 +159,11 @@ void TForm1::OpenFile(const QString& path) {
 
 bool TForm1::ReadProject(const QString& path) {
   bool read = false;
+  SolveOutcome outcome;
   try {
-    read = ReadModelFile(FileSystemPath(path), app_.Store, app_.Solver);
+    const FileResult result = ReadModelFile(FileSystemPath(path), app_.Store, outcome);
+    if (!result) qWarning("cannot open %s: %s", qPrintable(path), result.Reason().c_str());
+    read = result.Ok();
   } catch (const std::exception&) {
     read = false;  // e.g. no memory for the arrays: the store is left as it was
   }
@@ -168,6 +174,7 @@ bool TForm1::ReadProject(const QString& path) {
     RebuildRecentMenu();
     return false;
   }
+  SetOutcome(app_.Solver, outcome);
   SetCurrentFile(path, FileNamePart(path));
   SolverHoldsBasis_ = false;
   ShowReport();

@@ -78,7 +78,11 @@ void TForm1::ExportModelClick() {
     return;
   }
   const ExportResult exported = ExportModel(path, kind, app_.Store);
-  if (!exported.Ok) dialogs_.Prompt(this, QString::fromStdString(exported.Reason));
+  if (exported.Ok) return;
+  if (!exported.WriteFailure.empty()) {
+    qWarning("cannot export %s: %s", path.c_str(), exported.WriteFailure.c_str());
+  }
+  dialogs_.Prompt(this, QString::fromStdString(exported.Reason));
 }
 
 }  // namespace tarnel

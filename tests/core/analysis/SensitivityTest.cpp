@@ -190,7 +190,7 @@ TEST(SensitivityTest, RedundantEqualityRow) {
 TEST(SensitivityTest, OutcomesWithoutOptimumHaveNoAnalysis) {
   const struct {
     Lp Model;
-    uint8_t Outcome;
+    OutcomeCode Outcome;
   } cases[] = {
       {{0, {1, 1}, {}, {{1, -1}, {1, -2}}, {"<=", "<="}, {1, 2}}, kUnbounded},
       {{0, {1, 1}, {}, {{1, 1}, {1, 1}}, {"<=", ">="}, {2, 4}}, kInfeasible},

@@ -22,7 +22,7 @@ using testing::MakeStore;
 struct Case {
   const char* Name;
   Lp Model;
-  uint8_t State;
+  OutcomeCode State;
   mpq_class Objective;              // maximisation form
   std::vector<mpq_class> Solution;  // empty: not checked
   int32_t Pivots;
@@ -101,6 +101,58 @@ TEST(ExactSolveTest, WorkedExamples) {
       EXPECT_EQ(ExactOptimumFault(solved, result), "") << c.Name;
     }
   }
+}
+
+// Regression: the exact rules switch to Bland's rule at the 50th consecutive
+// degenerate pivot, as the floating-point rules do. Beale's cycling model
+//   max 10x1 - 57x2 - 9x3 - 24x4
+//   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0,  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0,  x1 <= 1
+// with three columns x5..x7 (costs 1000..1002, each x <= 0) that enter first,
+// degenerately: switching at pivot 50 ends after 52 pivots, one later after 58.
+TEST(ExactSolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
+  const char* le = "<=";
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {le, le, le, le, le, le},
+                                .Rhs = {0, 0, 1, 0, 0, 0}});
+  const ExactResult result = ExactSolve(store);
+  ASSERT_EQ(result.Status, ExactStatus::kFinished);
+  EXPECT_EQ(result.PivotCount, 52);
+  EXPECT_EQ(result.SolveState, kUniqueOptimum);
+  EXPECT_EQ(result.ObjValue, 1);
+}
+
+// Regression: in the exact rules too, a pivot with a positive ratio restarts
+// the count of consecutive degenerate pivots. The model above with a fourth
+// column x8 (cost 1003, x8 <= 0) and x7 <= 1: x8 enters degenerately, x7
+// with the ratio 1, x6 and x5 degenerately, then the cycle; 59 pivots (53
+// if the degenerate pivot before x7 were still counted).
+TEST(ExactSolveTest, APositiveRatioRestartsTheDegenerateCount) {
+  const char* le = "<=";
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002, 1003},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {le, le, le, le, le, le, le},
+                                .Rhs = {0, 0, 1, 0, 0, 1, 0}});
+  const ExactResult result = ExactSolve(store);
+  ASSERT_EQ(result.Status, ExactStatus::kFinished);
+  EXPECT_EQ(result.PivotCount, 59);
+  EXPECT_EQ(result.SolveState, kUniqueOptimum);
+  EXPECT_EQ(result.ObjValue, 1003);
 }
 
 TEST(ExactSolveTest, NoMoreColumnsThanRowsIsNotSolved) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "FileTestHelpers.h"
 #include "ModelFileTestData.h"
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 
 namespace tarnel {
@@ -30,14 +32,6 @@ using testing::PutFile;
 using testing::WorkedExampleBytes;
 using testing::WorkedExampleOutcome;
 using testing::WorkedExampleStore;
-
-SolverState StateWith(const SolveOutcome& outcome) {
-  SolverState state;
-  SetOutcome(state, outcome);
-  state.PivotCount = 17;
-  state.ArtCount = 3;
-  return state;
-}
 
 class ModelFileIoTest : public ::testing::Test {
  protected:
@@ -55,10 +49,10 @@ class ModelFileIoTest : public ::testing::Test {
   // A read that fails must leave this model and outcome exactly as they were.
   void ExpectReadFailsUntouched(const fs::path& path) {
     ModelStore store = DistinctStore(2, 3);
-    SolverState state = StateWith(DistinctOutcome());
-    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << path;
+    SolveOutcome outcome = DistinctOutcome();
+    EXPECT_FALSE(ReadModelFile(path.string(), store, outcome)) << path;
     EXPECT_EQ(store, DistinctStore(2, 3));
-    EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+    EXPECT_EQ(outcome, DistinctOutcome());
   }
 
   fs::path dir_;
@@ -66,16 +60,15 @@ class ModelFileIoTest : public ::testing::Test {
 
 TEST_F(ModelFileIoTest, WriteThenReadRestoresStoreAndOutcome) {
   std::string path = (dir_ / "model.lpd").string();
-  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(path, (dir_ / "model.lpd").string());
   EXPECT_EQ(FileBytes(path), WorkedExampleBytes());
 
   ModelStore store = DistinctStore(2, 3);
-  SolverState state = StateWith(DistinctOutcome());
-  ASSERT_TRUE(ReadModelFile(path, store, state));
+  SolveOutcome outcome = DistinctOutcome();
+  ASSERT_TRUE(ReadModelFile(path, store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
-  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
-  EXPECT_EQ(state.PivotCount, 17);  // only the outcome fields come from the file
+  EXPECT_EQ(outcome, WorkedExampleOutcome());
 }
 
 TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
@@ -91,7 +84,7 @@ TEST_F(ModelFileIoTest, WriteAddsTheSuffixToTheProjectPath) {
   };
   for (const Case& c : cases) {
     std::string path = (dir_ / c.name).string();
-    ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+    ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
     EXPECT_EQ(path, (dir_ / c.written).string());
     EXPECT_EQ(FileBytes(dir_ / c.written), WorkedExampleBytes()) << c.written;
   }
@@ -104,14 +97,88 @@ TEST_F(ModelFileIoTest, ChinesePathsAndTheLargestModelRoundTrip) {
   fs::create_directory(sub);
   std::string path = (sub / "最大模型.lpd").string();
   const ModelStore big = DistinctStore(1000, 1000);
-  ASSERT_TRUE(WriteModelFile(path, big, StateWith(DistinctOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, big, DistinctOutcome()));
   EXPECT_EQ(fs::file_size(path), 8036024u);
 
   ModelStore store;
-  SolverState state;
-  ASSERT_TRUE(ReadModelFile(path, store, state));
+  SolveOutcome outcome;
+  ASSERT_TRUE(ReadModelFile(path, store, outcome));
   EXPECT_EQ(store, big);
-  EXPECT_EQ(OutcomeOf(state), DistinctOutcome());
+  EXPECT_EQ(outcome, DistinctOutcome());
+}
+
+// Each failed read names the check or the call that failed; the user sees
+// only the fixed message, the terminal and the log see this.
+TEST_F(ModelFileIoTest, FailedReadsSayWhy) {
+  std::vector<uint8_t> zero_vars = WorkedExampleBytes();
+  testing::PutInt32At(zero_vars, 0, 0);
+  std::vector<uint8_t> big_cons = WorkedExampleBytes();
+  testing::PutInt32At(big_cons, 4, 1001);
+  const std::vector<uint8_t> whole = EncodeModel(DistinctStore(2, 3), DistinctOutcome());
+  const struct {
+    std::string Name;
+    std::vector<uint8_t> Bytes;  // written unless the name is "missing"
+    std::string Reason;
+  } cases[] = {
+      {.Name = "missing", .Bytes = {}, .Reason = "cannot open the file: No such file or directory"},
+      {.Name = "empty", .Bytes = {}, .Reason = "file shorter than 24 bytes (0)"},
+      {.Name = "header-cut",
+       .Bytes = std::vector<uint8_t>(whole.begin(), whole.begin() + 23),
+       .Reason = "file shorter than 24 bytes (23)"},
+      {.Name = "no-vars", .Bytes = zero_vars, .Reason = "counts outside 1..1000 (n = 0, m = 1)"},
+      {.Name = "many-cons",
+       .Bytes = big_cons,
+       .Reason = "counts outside 1..1000 (n = 1, m = 1001)"},
+      {.Name = "body-cut",
+       .Bytes = std::vector<uint8_t>(whole.begin(), whole.end() - 1),
+       .Reason = "file shorter than the 156 bytes its counts need (n = 2, m = 3; 155 bytes)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / c.Name;
+    if (c.Name != "missing") PutFile(path, c.Bytes);
+    ModelStore store;
+    SolveOutcome outcome;
+    const FileResult read = ReadModelFile(path.string(), store, outcome);
+    EXPECT_FALSE(read) << c.Name;
+    EXPECT_EQ(read.Reason(), c.Reason) << c.Name;
+  }
+  ModelStore store;
+  SolveOutcome outcome;
+  EXPECT_EQ(ReadModelFile(dir_.string(), store, outcome).Reason(),
+            "cannot open the file: Is a directory");
+  PutFile(dir_ / "whole.lpd", whole);
+  const FileResult read = ReadModelFile((dir_ / "whole.lpd").string(), store, outcome);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(read.Reason(), "");
+}
+
+// A failed write names the step that failed.
+TEST_F(ModelFileIoTest, FailedWritesSayWhy) {
+  std::string into_missing = (dir_ / "no-such-dir" / "m.lpd").string();
+  EXPECT_EQ(WriteModelFile(into_missing, WorkedExampleStore(), SolveOutcome{}).Reason(),
+            "cannot create a temporary file: No such file or directory");
+  fs::create_directory(dir_ / "folder.lpd");
+  std::string folder = (dir_ / "folder.lpd").string();
+  EXPECT_EQ(WriteModelFile(folder, WorkedExampleStore(), SolveOutcome{}).Reason(),
+            "the target is not a regular file");
+  const FileResult full =
+      ReplaceFileContents((dir_ / "full.lpd").string(), WorkedExampleBytes(),
+                          {.Write = [](int, std::span<const uint8_t>) -> std::ptrdiff_t {
+                             errno = ENOSPC;
+                             return -1;
+                           },
+                           .BeforeRename = {}});
+  EXPECT_EQ(full.Reason(), "cannot write the temporary file: No space left on device");
+  const FileResult stuck = ReplaceFileContents(
+      (dir_ / "stuck.lpd").string(), WorkedExampleBytes(),
+      {.Write = [](int, std::span<const uint8_t>) -> std::ptrdiff_t { return 0; },
+       .BeforeRename = {}});
+  EXPECT_EQ(stuck.Reason(), "the temporary file takes no more bytes");
+  const FileResult abandoned =
+      ReplaceFileContents((dir_ / "gone.lpd").string(), WorkedExampleBytes(),
+                          {.Write = {}, .BeforeRename = [](const std::string&) { return false; }});
+  EXPECT_EQ(abandoned.Reason(), "the save was abandoned before the rename");
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"folder.lpd"});
 }
 
 TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
@@ -123,8 +190,8 @@ TEST_F(ModelFileIoTest, ReadOpensExactlyTheNameGiven) {
 
   PutFile(dir_ / "plain", WorkedExampleBytes());
   ModelStore store;
-  SolverState state;
-  EXPECT_TRUE(ReadModelFile((dir_ / "plain").string(), store, state));
+  SolveOutcome outcome;
+  EXPECT_TRUE(ReadModelFile((dir_ / "plain").string(), store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
 }
 
@@ -134,10 +201,10 @@ TEST_F(ModelFileIoTest, TruncatedFilesFailAtEveryLength) {
     const fs::path path = dir_ / "cut.lpd";
     PutFile(path, std::vector<uint8_t>(image.begin(), image.begin() + length));
     ModelStore store = WorkedExampleStore();
-    SolverState state = StateWith(WorkedExampleOutcome());
-    EXPECT_FALSE(ReadModelFile(path.string(), store, state)) << "length " << length;
+    SolveOutcome outcome = WorkedExampleOutcome();
+    EXPECT_FALSE(ReadModelFile(path.string(), store, outcome)) << "length " << length;
     EXPECT_EQ(store, WorkedExampleStore());
-    EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+    EXPECT_EQ(outcome, WorkedExampleOutcome());
   }
 }
 
@@ -146,10 +213,10 @@ TEST_F(ModelFileIoTest, BadCountsFailAndExtraBytesAreIgnored) {
   image.resize(4096, 0x5a);
   PutFile(dir_ / "extra.lpd", image);
   ModelStore store;
-  SolverState state;
-  ASSERT_TRUE(ReadModelFile((dir_ / "extra.lpd").string(), store, state));
+  SolveOutcome outcome;
+  ASSERT_TRUE(ReadModelFile((dir_ / "extra.lpd").string(), store, outcome));
   EXPECT_EQ(store, WorkedExampleStore());
-  EXPECT_EQ(OutcomeOf(state), WorkedExampleOutcome());
+  EXPECT_EQ(outcome, WorkedExampleOutcome());
 
   for (const int32_t count : {0, -1, 1001, 2147483647}) {
     testing::PutInt32At(image, 0, count);
@@ -175,8 +242,7 @@ TEST_F(ModelFileIoTest, FailedWriteReturnsFalseAndLeavesNoTrace) {
   };
   for (const fs::path& target : targets) {
     std::string path = target.string();
-    EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())))
-        << target;
+    EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome())) << target;
   }
   EXPECT_EQ(Entries(dir_), (std::set<std::string>{"regular", "folder.lpd"}));
   EXPECT_EQ(FileBytes(dir_ / "regular"), (std::vector<uint8_t>{1, 2, 3}));
@@ -196,7 +262,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
     const rlimit limit{1024, 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::string path = target.string();
-    const bool written = WriteModelFile(path, DistinctStore(20, 20), StateWith(DistinctOutcome()));
+    const bool written = WriteModelFile(path, DistinctStore(20, 20), DistinctOutcome()).Ok();
     _exit(written ? 1 : 0);
   }
   int status = 0;
@@ -210,7 +276,7 @@ TEST_F(ModelFileIoTest, WriteFailingMidwayKeepsThePreviousFile) {
 TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   const mode_t old_mask = umask(027);
   std::string fresh = (dir_ / "fresh.lpd").string();
-  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolverState{});
+  const bool fresh_written = WriteModelFile(fresh, WorkedExampleStore(), SolveOutcome{}).Ok();
   umask(old_mask);
   ASSERT_TRUE(fresh_written);
   EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
@@ -219,7 +285,7 @@ TEST_F(ModelFileIoTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   std::string kept = (dir_ / "kept.lpd").string();
   PutFile(kept, {9});
   fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-  ASSERT_TRUE(WriteModelFile(kept, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(kept, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(FileBytes(kept), WorkedExampleBytes());
   EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -229,7 +295,7 @@ TEST_F(ModelFileIoTest, SavingThroughASymbolicLinkReplacesTheFileItNames) {
   PutFile(dir_ / "real.lpd", {7, 7, 7});
   fs::create_symlink("real.lpd", dir_ / "link.lpd");
   std::string path = (dir_ / "link.lpd").string();
-  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  ASSERT_TRUE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.lpd"));
   EXPECT_EQ(FileBytes(dir_ / "real.lpd"), WorkedExampleBytes());
 }
@@ -240,7 +306,7 @@ TEST_F(ModelFileIoTest, ReadOnlyTargetIsNotReplaced) {
   PutFile(target, {4, 5, 6});
   fs::permissions(target, fs::perms::owner_read);
   std::string path = target.string();
-  EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), StateWith(WorkedExampleOutcome())));
+  EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(FileBytes(target), (std::vector<uint8_t>{4, 5, 6}));
   ExpectReadFailsUntouched(target);  // opened for reading and writing
 }

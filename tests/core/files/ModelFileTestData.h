@@ -38,7 +38,11 @@ inline ModelStore WorkedExampleStore() {
 }
 
 inline SolveOutcome WorkedExampleOutcome() {
-  return {.SolveState = 0, .ObjValue = 12.0, .IsMin = false, .AnyNonNeg = true, .AnyFree = false};
+  return {.SolveState = kUniqueOptimum,
+          .ObjValue = 12.0,
+          .IsMin = false,
+          .AnyNonNeg = true,
+          .AnyFree = false};
 }
 
 // Every real is 100*section + 10*j + i + 0.5 style, so no two entries are equal.
@@ -64,7 +68,11 @@ inline ModelStore DistinctStore(int32_t n, int32_t m) {
 }
 
 inline SolveOutcome DistinctOutcome() {
-  return {.SolveState = 1, .ObjValue = -7.5, .IsMin = true, .AnyNonNeg = true, .AnyFree = true};
+  return {.SolveState = kManyOptima,
+          .ObjValue = -7.5,
+          .IsMin = true,
+          .AnyNonNeg = true,
+          .AnyFree = true};
 }
 
 // Little-endian fields read straight from an image, independently of the decoder.

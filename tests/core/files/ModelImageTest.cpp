@@ -136,7 +136,7 @@ TEST(ModelImageTest, FlagBytesReadTrueWhenNonZeroAndStateByteAsStored) {
     EXPECT_TRUE(outcome.IsMin);
     EXPECT_TRUE(outcome.AnyNonNeg);
     EXPECT_TRUE(outcome.AnyFree);
-    EXPECT_EQ(outcome.SolveState, byte);
+    EXPECT_EQ(OutcomeByte(outcome.SolveState), byte);
     // Written back, a true flag is the byte 1; the state byte is kept.
     const std::vector<uint8_t> again = EncodeModel(store, outcome);
     EXPECT_EQ(again[12], 1);
@@ -172,7 +172,7 @@ TEST(ModelImageTest, RoundTripKeepsEveryBit) {
   store.RhsVec[0] = std::bit_cast<double>(patterns[4]);
   SolveOutcome outcome = DistinctOutcome();
   outcome.ObjValue = std::bit_cast<double>(patterns[3]);
-  outcome.SolveState = 4;
+  outcome.SolveState = kNotSolved;
 
   const std::vector<uint8_t> image = EncodeModel(store, outcome);
   ModelStore read;
@@ -187,7 +187,7 @@ TEST(ModelImageTest, RoundTripKeepsEveryBit) {
   EXPECT_EQ(std::bit_cast<uint64_t>(read_outcome.ObjValue), patterns[3]);
   EXPECT_EQ(read.ColWidth, store.ColWidth);
   EXPECT_EQ(read.OptType, -123456);
-  EXPECT_EQ(read_outcome.SolveState, 4);
+  EXPECT_EQ(read_outcome.SolveState, kNotSolved);
 }
 
 TEST(ModelImageTest, EveryTruncationFailsAndChangesNothing) {

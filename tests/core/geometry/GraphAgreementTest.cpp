@@ -148,7 +148,7 @@ bool InRegion(const TwoVariableGraph& graph, double x, double y) {
   return true;
 }
 
-GraphOutcome OutcomeOfState(uint8_t state) {
+GraphOutcome OutcomeOfState(OutcomeCode state) {
   switch (state) {
     case kUniqueOptimum:
       return GraphOutcome::kUniqueOptimum;
@@ -194,7 +194,8 @@ TEST(GraphAgreementTest, RandomModelsAgreeWithTheSolver) {
       ++counts["solver unique/many decided by rounding residue"];
     } else {
       ASSERT_EQ(graph.Outcome, solver) << where;
-      ++counts[std::to_string(state.SolveState) + (graph.Free[0] || graph.Free[1] ? " free" : "")];
+      ++counts[std::to_string(OutcomeByte(state.SolveState)) +
+               (graph.Free[0] || graph.Free[1] ? " free" : "")];
     }
     if (graph.HaveOptimalVertex && ActiveConstraints(graph, graph.OptimalVertex) >= 3) {
       ++counts["optimum at a degenerate vertex"];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct GraphCase {
   std::vector<ExactPoint> OptimalFace;  // true points of the face only
   const char* OptimalValue;             // "" when there is none
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const GraphCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::string kLe = "<=";
 const std::string kGe = ">=";

@@ -2,6 +2,8 @@
 // the user is told, and what is refused with which reason.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/interchange/GlpkMessages.h"
 #include "core/interchange/InterchangeFiles.h"
 #include "core/interchange/ModelImport.h"
@@ -23,6 +25,9 @@ struct Accepted {
   Lp Want;
   std::vector<std::string> Notes;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const Accepted& c, std::ostream* os) { *os << c.Name; }
 
 class ImportAccepted : public ::testing::TestWithParam<Accepted> {};
 
@@ -101,6 +106,9 @@ struct Refused {
   std::string Text;
   std::string Reason;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.Name; }
 
 class ImportRefused : public ::testing::TestWithParam<Refused> {};
 

@@ -112,17 +112,15 @@ TEST(RoundTripTest, ThroughAnLpdFileAndBack) {
   const ScratchDir dir;
   const ModelStore model = Models()[0];
   std::string lpd = dir.File("a.lpd");
-  SolverState state;
-  SetOutcome(state, UnsolvedOutcome(model));
-  ASSERT_TRUE(WriteModelFile(lpd, model, state));
+  SolveOutcome outcome = UnsolvedOutcome(model);
+  ASSERT_TRUE(WriteModelFile(lpd, model, outcome));
   ModelStore read;
-  ASSERT_TRUE(ReadModelFile(lpd, read, state));
+  ASSERT_TRUE(ReadModelFile(lpd, read, outcome));
   ASSERT_TRUE(ExportModel(dir.File("a.lp"), ModelFileKind::kCplexLp, read).Ok);
   const ImportResult back = ImportModel(dir.File("a.lp"), ModelFileKind::kCplexLp);
   ASSERT_TRUE(back.Ok) << back.Reason;
   std::string lpd2 = dir.File("b.lpd");
-  SetOutcome(state, UnsolvedOutcome(back.Store));
-  ASSERT_TRUE(WriteModelFile(lpd2, back.Store, state));
+  ASSERT_TRUE(WriteModelFile(lpd2, back.Store, UnsolvedOutcome(back.Store)));
   EXPECT_EQ(testing::ReadAll(lpd), testing::ReadAll(lpd2));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -93,7 +94,7 @@ TEST(FastEngineTest, MatchesReferenceBitForBitOnRandomModels) {
       ExpectIdentical(SolveWith(model, SolveEngine::kFast, WithKernel(kernel)), ref);
     }
     if (HasFatalFailure() || HasNonfatalFailure()) return;
-    ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
+    ++outcomes[std::min<int>(OutcomeByte(ref.State.SolveState), 5)];
   }
   // The generator must reach every outcome, or the comparison proves little.
   for (int code = 0; code <= 4; ++code) EXPECT_GT(outcomes[code], 0) << "outcome " << code;
@@ -120,7 +121,7 @@ TEST(FastEngineTest, ExtremeMagnitudesMatchReference) {
       ExpectIdentical(SolveWith(model, SolveEngine::kFastTwoThreads, WithKernel(kernel)), ref);
     }
     if (HasFailure()) return;
-    ++outcomes[ref.State.SolveState < 5 ? ref.State.SolveState : 5];
+    ++outcomes[std::min<int>(OutcomeByte(ref.State.SolveState), 5)];
     if (ref.Message == SolveMessage::kNumericOverflow) ++overflows;
   }
   EXPECT_GT(overflows, 0);

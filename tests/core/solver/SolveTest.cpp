@@ -19,7 +19,7 @@ struct OutcomeCase {
   std::string Name;
   Lp Model;
   SolveMessage Message;
-  uint8_t State;
+  OutcomeCode State;
   double Obj;
   std::vector<double> Solution;
   int32_t Pivots;  // -1: not checked
@@ -34,7 +34,7 @@ TEST_P(SolveOutcomeTest, GivesOutcomeObjectiveAndSolution) {
   const OutcomeCase& c = GetParam();
   ModelStore store = MakeStore(c.Model);
   SolverState state;
-  state.SolveState = 77;  // must be overwritten
+  state.SolveState = OutcomeFromByte(77);  // must be overwritten
   state.ObjValue = 5.0;
   EXPECT_EQ(Solve(store, state), c.Message);
   EXPECT_EQ(state.SolveState, c.State);
@@ -305,6 +305,61 @@ TEST(SolveTest, BlandsRuleStartsAtTheFiftiethDegeneratePivot) {
   EXPECT_EQ(state.SolveState, kUniqueOptimum);
   EXPECT_EQ(state.ObjValue, 1);
   EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0}));
+}
+
+// Regression: the switch to Bland's rule happens at the 50th consecutive
+// degenerate pivot, not the 51st. Beale's cycling model
+//   max 10x1 - 57x2 - 9x3 - 24x4
+//   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0,  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0,  x1 <= 1
+// with three more columns x5..x7 (costs 1000..1002, each bounded by x <= 0)
+// that enter first, degenerately, so that the cycle is at a step where the
+// two rules part exactly at pivot 50: switching there ends after 52 pivots,
+// one pivot later after 58.
+TEST(SolveTest, BlandsRuleTakesTheFiftiethDegeneratePivotItself) {
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {kLe, kLe, kLe, kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1, 0, 0, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 52);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0, 0}));
+}
+
+// Regression: a pivot with a positive ratio restarts the count of
+// consecutive degenerate pivots. Beale's cycling model (above) with four
+// columns x5..x8 (costs 1000..1003, each bounded by x <= 0 except x7 <= 1):
+// x8 enters degenerately, x7 with the ratio 1, then x6 and x5 degenerately,
+// then the cycle. Counted afresh after x7 the solve takes 59 pivots; a count
+// that kept the degenerate pivot before x7 would switch rules early (53).
+TEST(SolveTest, APositiveRatioRestartsTheDegenerateCount) {
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 1000, 1001, 1002, 1003},
+                                .Signs = {},
+                                .A = {{0.5, -5.5, -2.5, 9, 0, 0, 0, 0},
+                                      {0.5, -1.5, -0.5, 1, 0, 0, 0, 0},
+                                      {1, 0, 0, 0, 0, 0, 0, 0},
+                                      {0, 0, 0, 0, 1, 0, 0, 0},
+                                      {0, 0, 0, 0, 0, 1, 0, 0},
+                                      {0, 0, 0, 0, 0, 0, 1, 0},
+                                      {0, 0, 0, 0, 0, 0, 0, 1}},
+                                .Rel = {kLe, kLe, kLe, kLe, kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1, 0, 0, 1, 0}});
+  SolverState state;
+  ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
+  EXPECT_EQ(state.PivotCount, 59);
+  EXPECT_EQ(state.SolveState, kUniqueOptimum);
+  EXPECT_EQ(state.ObjValue, 1003);
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 0, 0, 0, 1, 0}));
 }
 
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {

@@ -107,7 +107,7 @@ TEST(RecordingTest, ObserverChangesNoBitWithAnyEngine) {
       }
     }
     if (HasFailure()) return;
-    ++outcomes[ref.State.SolveState];
+    ++outcomes[OutcomeByte(ref.State.SolveState)];
     if (ref.State.NeedPhase1) ++two_phase;
   }
   for (int code = 0; code <= 4; ++code) EXPECT_GT(outcomes[code], 0) << "outcome " << code;

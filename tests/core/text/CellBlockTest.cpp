@@ -1,6 +1,8 @@
 // Clipboard blocks as spreadsheets write them, and the block we write back.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/text/CellBlock.h"
 
 namespace tarnel {
@@ -12,6 +14,9 @@ struct ParseCase {
   bool CommaSeparates;
   CellBlock Want;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.Name; }
 
 class ParseCellBlockTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -200,14 +200,14 @@ TEST(ReportTest, ResultLineByOutcome) {
       {{kUnbounded, 36.0, false, true, false}, "此优化问题的最优解为无界解"},
       {{kInfeasible, 36.0, true, true, false}, "此优化问题无可行解"},
       {{kNotSolved, 36.0, false, true, false}, nullptr},
-      {{7, 36.0, false, true, false}, nullptr},
-      {{255, 36.0, false, true, false}, nullptr},
+      {{OutcomeFromByte(7), 36.0, false, true, false}, nullptr},
+      {{OutcomeFromByte(255), 36.0, false, true, false}, nullptr},
   };
   for (const auto& c : cases) {
     ModelStore store = WorkedExample1();
     ReportState report;
     const Lines lines = ShowReport(report, store, c.Outcome);
-    const int state = c.Outcome.SolveState;
+    const OutcomeCode state = c.Outcome.SolveState;
     if (c.Expected == nullptr) {
       EXPECT_EQ(lines.size(), 5U) << state;
     } else {

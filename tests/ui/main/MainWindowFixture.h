@@ -148,10 +148,8 @@ class MainWindowTest : public ::testing::Test {
   // Writes a sample model as a file in the test's directory; returns its path.
   QString WriteSample(const QString& name, const SampleModel& model) const {
     const QString path = PathIn(name);
-    SolverState state;
-    SetOutcome(state, model.Outcome);
     std::string written = QFile::encodeName(path).toStdString();
-    EXPECT_TRUE(WriteModelFile(written, model.Store, state));
+    EXPECT_TRUE(WriteModelFile(written, model.Store, model.Outcome));
     return path;
   }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTextDocument>
+#include <ostream>
 
 #include "MainWindowFixture.h"
 #include "ModalWatch.h"
@@ -19,6 +20,9 @@ struct WizardCase {
   bool untitled_after;
   QString caption_after;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const WizardCase& c, std::ostream* os) { *os << c.name; }
 
 const WizardCase kWizardCases[] = {
     {"NewAtStartComputed", false, "N2", true, true, QStringLiteral("Tarnel-无工程名")},
@@ -173,6 +177,9 @@ struct BadFileCase {
   const char* name;
   bool model_first;  // a model is on screen before the failed open
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 const BadFileCase kBadFileCases[] = {
     {"Missing", true},  {"Empty", true},         {"HeaderOnly", true},   {"OneByteShort", true},

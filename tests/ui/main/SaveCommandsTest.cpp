@@ -2,6 +2,7 @@
 // question before replacing the extended name, and failed writes.
 #include <QDir>
 #include <QFileInfo>
+#include <ostream>
 
 #include "MainWindowFixture.h"
 
@@ -33,6 +34,9 @@ struct SuffixCase {
   QString written;  // the file that is written
   QString caption;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const SuffixCase& c, std::ostream* os) { *os << c.name; }
 
 // ".lpd" is appended when the last four characters are not exactly ".lpd";
 // the caption shows the name as the dialog returned it.
@@ -115,6 +119,9 @@ struct ReplaceCase {
   std::vector<DialogKind> dialogs;                // after the first save dialog
   QString written;                                // empty: nothing written
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
 const QString kExisting = QStringLiteral("old.lpd");
 
@@ -202,6 +209,9 @@ struct WriteFailureCase {
   const char* name;
   FailureKind kind;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 const WriteFailureCase kWriteFailureCases[] = {
     {"UntitledIntoMissingDirectory", FailureKind::kUntitledIntoMissingDirectory},

@@ -1,5 +1,7 @@
 // The save question before New, Open and closing drop a changed or
 // untitled model: every answer path for every command that asks.
+#include <ostream>
+
 #include "MainWindowFixture.h"
 
 namespace tarnel::testing {
@@ -16,6 +18,9 @@ struct QuestionCase {
   bool model_changed_after;  // flags after everything
   bool untitled_after;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
 
 // Yes saves first: a cancelled save dialog still lets the command go on, a
 // failed write stops it (the model would be lost otherwise).

@@ -2,6 +2,7 @@
 // ways out that commit nothing.
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "ModalWatch.h"
 #include "WizardFixture.h"
@@ -22,6 +23,9 @@ struct ChangeCase {
   std::function<void(WizardTest&)> OnPage3;
   bool Differs;
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.Name; }
 
 class ChangeDetectionTest : public WizardTest, public ::testing::WithParamInterface<ChangeCase> {
  public:
@@ -125,12 +129,15 @@ struct OutcomeCase {
   int Direction;
   std::vector<const char*> Costs;
   std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
-  uint8_t State;
+  OutcomeCode State;
   std::optional<double> Objective;  // checked for the outcomes that have one
   std::vector<double> Solution;     // empty: not checked (one of many optima)
   const char* SimpleMessage;        // nullptr: none
   const char* Prompt;               // nullptr: none
 };
+
+// A failing case is named, not dumped as raw bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.Name; }
 
 class OutcomeTest : public WizardTest, public ::testing::WithParamInterface<OutcomeCase> {};
 

@@ -1,0 +1,182 @@
+// The dependency rules of the source tree, checked on every #include in src/:
+// each area may include its own headers and those of the areas listed for it
+// below, nothing else; the core never includes Qt. The CMake targets link the
+// same way (src/core/*/CMakeLists.txt), so a wrong-way include fails here
+// even where the headers it reaches happen to compile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The areas each area may include besides itself. An area is a directory
+// under src/core/, src/cli, a directory under src/ui/, or src/ui itself.
+const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
+  static const std::map<std::string, std::set<std::string>> table = [] {
+    const std::set<std::string> all_core = {
+        "core/model",    "core/solver",  "core/files", "core/text",     "core/exact",
+        "core/analysis", "core/explain", "core/steps", "core/geometry", "core/interchange",
+    };
+    std::map<std::string, std::set<std::string>> rules = {
+        {"core/model", {}},
+        {"core/solver", {"core/model"}},
+        {"core/files", {"core/model"}},
+        {"core/text", {"core/model"}},
+        {"core/exact", {"core/model", "core/solver"}},
+        {"core/analysis", {"core/model", "core/solver", "core/text"}},
+        {"core/explain", {"core/model", "core/solver", "core/exact", "core/text"}},
+        {"core/steps", {"core/model", "core/solver", "core/exact", "core/text"}},
+        {"core/geometry", {"core/model", "core/exact"}},
+        {"core/interchange", {"core/model", "core/files"}},
+        // The toolkit layer knows nothing of the windows above it; its grids
+        // parse pasted blocks with the core's number texts.
+        {"ui/platform", {"core/model", "core/text"}},
+    };
+    // The command-line program uses the whole core, and the graph picture
+    // that "plot" shares with the graph window.
+    rules["cli"] = all_core;
+    rules["cli"].insert("ui/graph");
+    // The desktop program uses the whole core and its own parts.
+    std::set<std::string> ui = all_core;
+    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/explain", "ui/graph", "ui/icons",
+                             "ui/main", "ui/output", "ui/platform", "ui/steps", "ui/wizard"}) {
+      ui.insert(part);
+    }
+    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/explain", "ui/graph", "ui/icons",
+                             "ui/main", "ui/output", "ui/steps", "ui/wizard"}) {
+      rules[part] = ui;
+    }
+    return rules;
+  }();
+  return table;
+}
+
+// The area of a path relative to src/ (a file or an include path): "core/x",
+// "cli", "ui/x" or "ui"; nothing for a path outside these.
+std::optional<std::string> AreaOf(const std::string& path) {
+  const size_t first = path.find('/');
+  if (first == std::string::npos) return std::nullopt;
+  const std::string top = path.substr(0, first);
+  if (top == "cli") return top;
+  if (top != "core" && top != "ui") return std::nullopt;
+  const size_t second = path.find('/', first + 1);
+  if (second == std::string::npos)
+    return top == "ui" ? std::optional<std::string>("ui") : std::nullopt;
+  return path.substr(0, second);
+}
+
+struct Include {
+  int Line;
+  bool Angled;
+  std::string Path;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  static const std::regex pattern(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::smatch match;
+    if (std::regex_search(line, match, pattern)) {
+      found.push_back({number, match[1] == "<", match[2]});
+    }
+  }
+  return found;
+}
+
+bool IsSource(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  return ext == ".h" || ext == ".cpp";
+}
+
+// Every rule broken in the tree under src_root, one line each.
+std::vector<std::string> Violations(const fs::path& src_root) {
+  std::vector<std::string> problems;
+  const auto& table = AllowedIncludes();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src_root)) {
+    if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
+    const std::string relative = fs::relative(entry.path(), src_root).generic_string();
+    const std::optional<std::string> area = AreaOf(relative);
+    if (!area || !table.contains(*area)) {
+      problems.push_back(relative + ": area has no row in the dependency table");
+      continue;
+    }
+    for (const Include& include : IncludesOf(entry.path())) {
+      const std::string where = relative + ":" + std::to_string(include.Line) + ": ";
+      if (include.Angled) {
+        // Qt's headers are <QName> or <QtModule/...>.
+        const bool qt = include.Path.starts_with("Q") || include.Path.starts_with("qt");
+        if (qt && area->starts_with("core/")) {
+          problems.push_back(where + "the core includes Qt <" + include.Path + ">");
+        }
+        continue;
+      }
+      const std::optional<std::string> target = AreaOf(include.Path);
+      if (!target) {
+        problems.push_back(where + "\"" + include.Path + "\" is not named from src/");
+        continue;
+      }
+      if (*target == *area || table.at(*area).contains(*target)) continue;
+      problems.push_back(where + *area + " may not include " + *target + " (\"" + include.Path +
+                         "\")");
+    }
+  }
+  return problems;
+}
+
+TEST(IncludeRulesTest, EveryIncludeInSrcFollowsTheDependencyTable) {
+  const fs::path src = fs::path(TARNEL_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src)) << src;
+  std::string report;
+  for (const std::string& problem : Violations(src)) report += problem + "\n";
+  EXPECT_EQ(report, "");
+}
+
+// The checker itself: a small tree with one include of each kind.
+TEST(IncludeRulesTest, FindsWrongWayIncludesInATree) {
+  const fs::path root =
+      fs::temp_directory_path() /
+      ("tarnel-include-rules-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(root);
+  const auto put = [&](const std::string& name, const std::string& text) {
+    fs::create_directories((root / name).parent_path());
+    std::ofstream(root / name) << text;
+  };
+  put("core/model/A.h", "#include <vector>\n#include \"core/model/B.h\"\n");
+  put("core/files/F.cpp", "#include \"core/model/A.h\"\n#include \"core/solver/S.h\"\n");
+  put("core/text/T.cpp", "#include <QString>\n");
+  put("ui/platform/P.h", "#include \"ui/main/M.h\"\n");
+  put("cli/C.cpp", "#include \"ui/graph/G.h\"\n#  include \"ui/main/M.h\"\n");
+  put("core/newarea/N.h", "\n");
+  put("core/solver/S.h", "#include \"Local.h\"\n");
+
+  std::set<std::string> problems;
+  for (const std::string& problem : Violations(root)) problems.insert(problem);
+  fs::remove_all(root);
+  EXPECT_EQ(problems, (std::set<std::string>{
+                          "cli/C.cpp:2: cli may not include ui/main (\"ui/main/M.h\")",
+                          "core/files/F.cpp:2: core/files may not include core/solver "
+                          "(\"core/solver/S.h\")",
+                          "core/newarea/N.h: area has no row in the dependency table",
+                          "core/solver/S.h:1: \"Local.h\" is not named from src/",
+                          "core/text/T.cpp:1: the core includes Qt <QString>",
+                          "ui/platform/P.h:1: ui/platform may not include ui/main "
+                          "(\"ui/main/M.h\")",
+                      }));
+}
+
+}  // namespace
+}  // namespace tarnel
