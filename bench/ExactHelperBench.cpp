@@ -48,8 +48,9 @@ const char* RunName(HelperStatus s) {
   return "?";
 }
 
-const char* StateName(uint8_t s) {
+const char* StateName(OutcomeCode code) {
   static const char* const names[] = {"unique", "many", "unbounded", "infeasible", "not solved"};
+  const uint8_t s = OutcomeByte(code);
   return s < 5 ? names[s] : "?";
 }
 
@@ -57,7 +58,7 @@ int Referee(uint64_t seed, int32_t max_size, const char* file) {
   const ModelStore model = testing::RefereeModel(seed, max_size);
   if (file) {
     std::string path = file;
-    SolverState unsolved;
+    SolveOutcome unsolved;
     unsolved.SolveState = kNotSolved;
     if (!WriteModelFile(path, model, unsolved)) return 1;
   }

@@ -227,7 +227,7 @@ FreeText FreeMpsText(const std::string& fixed, bool by_column) {
   return out;
 }
 
-const char* OutcomeName(uint8_t state) {
+const char* OutcomeName(OutcomeCode state) {
   switch (state) {
     case kUniqueOptimum:
       return "unique";
@@ -266,8 +266,6 @@ bool Refusal(SolveMessage message) {
   return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
          message == SolveMessage::kNumericOverflow;
 }
-
-bool IsOptimum(uint8_t state) { return state == kUniqueOptimum || state == kManyOptima; }
 
 // The objective as the model states it.
 double StatedObjective(const SolverState& state) {
@@ -314,7 +312,7 @@ Reference SolveReference(const ModelStore& model, int seconds) {
   return ref;
 }
 
-testing::OutcomeClass ClassOf(uint8_t state) {
+testing::OutcomeClass ClassOf(OutcomeCode state) {
   return state == kUnbounded    ? testing::OutcomeClass::kUnbounded
          : state == kInfeasible ? testing::OutcomeClass::kInfeasible
                                 : testing::OutcomeClass::kOptimum;
@@ -437,7 +435,8 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
     ModelStore first = model;
     SolverState first_state;
     const auto first_start = Clock::now();
-    (void)Solve(first, first_state, nullptr, SolveEngine::kFast, nullptr, {}, SolveStop::kAtFirstDoubt);
+    (void)Solve(first, first_state, nullptr, SolveEngine::kFast, nullptr, {},
+                SolveStop::kAtFirstDoubt);
     wait_seconds = Seconds(Clock::now() - first_start);
   }
   const double exact_seconds = exact_seen ? Seconds(exact_end - exact_start) : 0.0;

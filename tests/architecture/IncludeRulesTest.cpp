@@ -46,6 +46,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     // that "plot" shares with the graph window.
     rules["cli"] = all_core;
     rules["cli"].insert("ui/graph");
+    // The exact LP helper program reads and writes the exact area's protocol.
+    rules["exact-helper"] = {"core/model", "core/solver", "core/exact", "exact-helper"};
     // The desktop program uses the whole core and its own parts.
     std::set<std::string> ui = all_core;
     for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/explain", "ui/graph", "ui/icons",
@@ -62,12 +64,12 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
 }
 
 // The area of a path relative to src/ (a file or an include path): "core/x",
-// "cli", "ui/x" or "ui"; nothing for a path outside these.
+// "cli", "exact-helper", "ui/x" or "ui"; nothing for a path outside these.
 std::optional<std::string> AreaOf(const std::string& path) {
   const size_t first = path.find('/');
   if (first == std::string::npos) return std::nullopt;
   const std::string top = path.substr(0, first);
-  if (top == "cli") return top;
+  if (top == "cli" || top == "exact-helper") return top;
   if (top != "core" && top != "ui") return std::nullopt;
   const size_t second = path.find('/', first + 1);
   if (second == std::string::npos)

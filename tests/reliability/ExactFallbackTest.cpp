@@ -25,7 +25,7 @@ namespace {
 constexpr int kRefusedModels = 300;
 constexpr int kSecondTierModels = 30;
 
-OutcomeClass ClassOf(uint8_t state) {
+OutcomeClass ClassOf(OutcomeCode state) {
   return state == kUnbounded    ? OutcomeClass::kUnbounded
          : state == kInfeasible ? OutcomeClass::kInfeasible
                                 : OutcomeClass::kOptimum;

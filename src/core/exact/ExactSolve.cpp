@@ -151,8 +151,8 @@ void Extract(const ModelStore& store, ExactResult& result) {
 
 }  // namespace
 
-uint8_t ExactOptimumKind(const ModelStore& store, const std::vector<uint8_t>& is_basic,
-                         const std::vector<mpq_class>& sigma, int32_t columns_used) {
+OutcomeCode ExactOptimumKind(const ModelStore& store, const std::vector<uint8_t>& is_basic,
+                             const std::vector<mpq_class>& sigma, int32_t columns_used) {
   const int32_t n = store.VarCount;
   std::vector<int32_t> copy_of;
   std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);

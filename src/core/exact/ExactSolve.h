@@ -102,9 +102,10 @@ struct ExactResult {
 // a reduced cost of exactly 0, skipping the copy column of a variable whose
 // own column is basic and the own column of a variable whose copy is basic;
 // else kUniqueOptimum. is_basic and sigma follow the standard form's columns.
-[[nodiscard]] uint8_t ExactOptimumKind(const ModelStore& store,
-                                       const std::vector<uint8_t>& is_basic,
-                                       const std::vector<mpq_class>& sigma, int32_t columns_used);
+[[nodiscard]] OutcomeCode ExactOptimumKind(const ModelStore& store,
+                                           const std::vector<uint8_t>& is_basic,
+                                           const std::vector<mpq_class>& sigma,
+                                           int32_t columns_used);
 
 // One pricing pass: Sigma for the first columns_used columns (the rest 0).
 void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma);

@@ -111,8 +111,7 @@ enum class SolveStop {
 [[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
                                  SolveProgress* progress = nullptr,
                                  SolveEngine engine = SolveEngine::kFast,
-                                 SolveObserver* observer = nullptr,
-                                 const EngineTuning& tuning = {},
+                                 SolveObserver* observer = nullptr, const EngineTuning& tuning = {},
                                  SolveStop stop = SolveStop::kAtEnd);
 
 }  // namespace tarnel
