@@ -401,8 +401,13 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
   std::atomic<bool> done{false};
   SolveMessage message = SolveMessage::kNone;
   const auto start = Clock::now();
+  // The exact LP helper as built beside tarnel-cli (the bench itself has
+  // none beside it).
+  ExactHelperOptions helper;
+  helper.Path = TARNEL_EXACT_HELPER;
   std::thread worker([&] {
-    message = SolveWithExactFallback(program, state, &progress);
+    message =
+        SolveWithExactFallback(program, state, &progress, SolveEngine::kFast, {}, helper, nullptr);
     done.store(true);
   });
   Clock::time_point exact_start = start;
