@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -13,11 +14,11 @@ TEST_F(MainWindowTest, SaveOnATitledProjectWritesAtOnce) {
   const QString path = WriteSample(QStringLiteral("max.lpd"), MaxSample());
   OpenThroughMenu(path);
   wizard_model_ = MinSample();
-  Trigger("N7");  // Edit and Compute: a changed model under the same name
+  Trigger(kMenuWizard);  // Edit and Compute: a changed model under the same name
   ASSERT_TRUE(app_.Flags.ModelChanged);
   dialogs_.Calls.clear();
 
-  Trigger("N4");
+  Trigger(kMenuSave);
   EXPECT_TRUE(dialogs_.Calls.empty());
   EXPECT_EQ(ReadBytes(path), CurrentImage());
   EXPECT_FALSE(app_.Flags.ModelChanged);
@@ -57,7 +58,7 @@ TEST_P(SuffixTest, UntitledSaveAsksForANameAndWritesWithTheExtension) {
   const SuffixCase& c = GetParam();
   MakeUntitledModel(MaxSample());
   dialogs_.SaveAnswers.push_back(PathIn(c.typed));
-  Click("Save");
+  Click(kButtonSave);
 
   const std::vector<DialogCall> saves = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(saves.size(), 1u);
@@ -87,7 +88,7 @@ TEST_F(MainWindowTest, SaveAsOnATitledProjectAsksForANewName) {
   OpenThroughMenu(path);
   const QByteArray original = ReadBytes(path);
   dialogs_.SaveAnswers.push_back(PathIn(QStringLiteral("copy.lpd")));
-  Trigger("N5");
+  Trigger(kMenuSaveAs);
 
   const std::vector<DialogCall> saves = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(saves.size(), 1u);
@@ -102,9 +103,9 @@ TEST_F(MainWindowTest, CancelledSaveDialogLeavesTheProjectAsItWas) {
   MakeUntitledModel(MaxSample());
   const WindowState before = State();
   dialogs_.SaveAnswers = {std::nullopt, std::nullopt};
-  Trigger("N4");
+  Trigger(kMenuSave);
   ExpectSameState(before, State());
-  Trigger("N4");  // still untitled: the dialog again
+  Trigger(kMenuSave);  // still untitled: the dialog again
   EXPECT_EQ(dialogs_.Kinds(), std::vector<DialogKind>({DialogKind::kSave, DialogKind::kSave}));
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kCancel);
@@ -163,7 +164,7 @@ TEST_P(ReplaceTest, ExtendedNameIsNotReplacedWithoutAsking) {
     dialogs_.SaveAnswers.push_back(name ? std::optional<QString>(PathIn(*name)) : std::nullopt);
   }
   dialogs_.ReplaceAnswers = c.replace_answers;
-  Trigger("N4");
+  Trigger(kMenuSave);
 
   std::vector<DialogKind> expected = {DialogKind::kSave};
   expected.insert(expected.end(), c.dialogs.begin(), c.dialogs.end());
@@ -233,7 +234,7 @@ TEST_P(WriteFailureTest, FailedWriteIsReportedAndLeavesTheFlags) {
     case FailureKind::kTitledDirectoryRemoved: {
       ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
       OpenThroughMenu(WriteSample(QStringLiteral("sub/max.lpd"), MaxSample()));
-      Trigger("N7");  // Edit and Compute: changed, titled
+      Trigger(kMenuWizard);  // Edit and Compute: changed, titled
       ASSERT_TRUE(QDir(PathIn(QStringLiteral("sub"))).removeRecursively());
       break;
     }
@@ -247,7 +248,7 @@ TEST_P(WriteFailureTest, FailedWriteIsReportedAndLeavesTheFlags) {
   ASSERT_TRUE(app_.Flags.ModelChanged);
   dialogs_.Calls.clear();
 
-  Trigger("N4");
+  Trigger(kMenuSave);
 
   const std::vector<DialogCall> prompts = dialogs_.CallsOf(DialogKind::kPrompt);
   ASSERT_EQ(prompts.size(), 1u);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -82,7 +83,7 @@ TEST_P(SaveQuestionTest, AnswerDecidesWhetherTheCommandGoesOn) {
   bool closed = false;
   switch (c.command) {
     case Command::kNew:
-      Trigger("N2");
+      Trigger(kMenuNew);
       EXPECT_EQ(wizard_runs_, c.goes_on ? 2 : 1);
       break;
     case Command::kOpen:
@@ -90,7 +91,7 @@ TEST_P(SaveQuestionTest, AnswerDecidesWhetherTheCommandGoesOn) {
         dialogs_.OpenAnswers.push_back(std::nullopt);
         expected_dialogs.push_back(DialogKind::kOpen);
       }
-      Trigger("N3");
+      Trigger(kMenuOpen);
       break;
     case Command::kClose:
       closed = form_->close();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ModalWatch.h"
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 #include "core/solver/SolverState.h"
 
@@ -44,11 +45,11 @@ TEST_P(ChangeDetectionTest, ComputeSetsModelChangedOnlyForADifference) {
   PutModel(app_, SmallModel());
   Open();
   c.OnPage1(*this);
-  Press("Next");
+  Press(kWizardNext);
   c.OnPage2(*this);
-  Press("Next");
+  Press(kWizardNext);
   c.OnPage3(*this);
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_TRUE(app_.Flags.HaveModel);
@@ -95,7 +96,7 @@ TEST_F(WizardTest, ComputeCommitsEveryEntry) {
   TypeCost(2, QStringLiteral("2"));
   TypeCost(3, QStringLiteral("0.5"));
   TypeSign(3, QStringLiteral("无约束"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(1, 1, QStringLiteral("1"));
   TypeCell(2, 1, QStringLiteral("1"));
   TypeCell(5, 1, QStringLiteral("4"));
@@ -104,7 +105,7 @@ TEST_F(WizardTest, ComputeCommitsEveryEntry) {
   TypeCell(4, 2, QStringLiteral("="));
   TypeCell(5, 2, QStringLiteral("1.5"));
   app_.Store.ColWidth = {7, 7, 7, 7};  // left from an earlier report
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.ModelChanged) << "a new model always differs";
   const ModelStore& s = app_.Store;
@@ -150,12 +151,12 @@ TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
   Open();
   FillPage1(QString::number(n), QString::number(m), c.Direction);
   for (int k = 1; k <= n; ++k) TypeCost(k, QString::fromUtf8(c.Costs[k - 1]));
-  Press("Next");
+  Press(kWizardNext);
   for (int r = 1; r <= m; ++r) {
     for (int col = 1; col <= n + 2; ++col)
       TypeCell(col, r, QString::fromUtf8(c.Rows[r - 1][col - 1]));
   }
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_FALSE(Wizard().isVisible());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_TRUE(app_.Flags.HaveModel);
@@ -243,13 +244,13 @@ TEST_P(LeaveTest, NothingIsCommitted) {
   const ModelStore before = app_.Store;
   Open();
   TypeEdit(Edit2(), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(1, QStringLiteral("8"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(1, 1, QStringLiteral("6"));  // the grid's editor has the focus
   switch (GetParam()) {
     case 0:
-      Press("Cancel");
+      Press(kWizardCancel);
       break;
     case 1:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -271,7 +272,7 @@ TEST_F(WizardTest, EscInASignCellEndsTheRun) {
   PutModel(app_, SmallModel());
   const ModelStore before = app_.Store;
   Open();
-  Press("Next");
+  Press(kWizardNext);
   TypeSign(1, QStringLiteral("无约束"));
   ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -311,9 +312,9 @@ StoredModel RefusedTextbookModel() {
 TEST_F(WizardTest, RefusedModelGetsTheExactAnswerAndOneNote) {
   PutModel(app_, RefusedTextbookModel());
   Open();
-  Press("Next");
-  Press("Next");
-  Press("Count");
+  Press(kWizardNext);
+  Press(kWizardNext);
+  Press(kWizardCompute);
   std::vector<QString> notes;
   for (const DialogCall& call : dialogs_.Calls) notes.push_back(call.Text);
   ASSERT_EQ(notes.size(), 1u);

@@ -1,4 +1,5 @@
 // Page 1: the two counts and the direction, as the user types them.
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 
 namespace tarnel::testing {
@@ -17,7 +18,7 @@ TEST_P(PageOneCountTest, VariableCount) {
   const CountCase& c = GetParam();
   Open();
   TypeEdit(Edit1(), QString::fromUtf8(c.Typed));
-  Press("Next");
+  Press(kWizardNext);
   if (c.Message == nullptr) {
     EXPECT_TRUE(Prompts().isEmpty());
     EXPECT_EQ(Wizard().CurrentPage(), 2);
@@ -36,10 +37,10 @@ TEST_P(PageOneCountTest, ConstraintCount) {
   const CountCase& c = GetParam();
   Open();
   TypeEdit(Edit2(), QString::fromUtf8(c.Typed));
-  Press("Next");
+  Press(kWizardNext);
   if (c.Message == nullptr) {
     EXPECT_TRUE(Prompts().isEmpty());
-    Press("Next");
+    Press(kWizardNext);
     EXPECT_EQ(Wizard().CurrentPage(), 3);
     EXPECT_EQ(SG()->RowCount(), c.Read + 1);
   } else {
@@ -66,13 +67,13 @@ TEST_F(WizardTest, BothCountsWrongReportsOnlyTheFirst) {
   Open();
   TypeEdit(Edit1(), QStringLiteral("0"));
   TypeEdit(Edit2(), QStringLiteral("5000"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts(), QStringList{QStringLiteral("请输入一个正整数")});
   EXPECT_EQ(dialogs_.Calls.front().Owner, &Wizard()) << "the wizard owns its message boxes";
   EXPECT_TRUE(HasFocusIn(Edit1()));
   // Edit1 corrected: now Edit2 is read and reported.
   TypeEdit(Edit1(), QStringLiteral("2"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts().last(), QStringLiteral("约束条件个数不能超过1000"));
   EXPECT_TRUE(HasFocusIn(Edit2()));
   EXPECT_EQ(Wizard().CurrentPage(), 1);
@@ -89,9 +90,9 @@ TEST_F(WizardTest, NewModelOpensOnDefaultsOfPageOne) {
   EXPECT_EQ(Edit1()->text(), QStringLiteral("2"));
   EXPECT_EQ(Edit2()->text(), QStringLiteral("3"));
   EXPECT_EQ(CB1()->currentText(), QStringLiteral("Max"));
-  EXPECT_FALSE(Find<QPushButton>("Pre")->isEnabled());
-  EXPECT_TRUE(Find<QPushButton>("Next")->isEnabled());
-  EXPECT_FALSE(Find<QPushButton>("Count")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(kWizardBack)->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(kWizardNext)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(kWizardCompute)->isEnabled());
   EXPECT_TRUE(Edit1()->hasFocus());
   EXPECT_EQ(VL1()->RowCount(), 1) << "only the design row";
   EXPECT_EQ(VL1()->Key(1), QString());
@@ -108,13 +109,13 @@ TEST_F(WizardTest, ExistingModelShowsItsCountsAndDirection) {
   EXPECT_EQ(Edit1()->text(), QStringLiteral("3"));
   EXPECT_EQ(Edit2()->text(), QStringLiteral("2"));
   EXPECT_EQ(CB1()->currentText(), QStringLiteral("Min"));
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_EQ(VL1()->RowCount(), 3);
   EXPECT_EQ(VL1()->Value(1), QStringLiteral("3"));
   EXPECT_EQ(VL1()->Value(2), QStringLiteral("0.1"));
   EXPECT_EQ(VL1()->Value(3), QStringLiteral("-2"));
   EXPECT_EQ(VL2()->Value(2), QStringLiteral("无约束"));
-  Press("Next");
+  Press(kWizardNext);
   // The cells were written before the grid was sized.
   EXPECT_EQ(SG()->ColCount(), 6);
   EXPECT_EQ(SG()->RowCount(), 3);
