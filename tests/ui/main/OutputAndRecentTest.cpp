@@ -289,9 +289,11 @@ TEST_F(OutputAndRecentTest, OutputItemsNeedAReport) {
     const char* name;
     QString caption;
   };
-  const Item items[] = {{kMenuPrint, QStringLiteral("打印…")},
-                        {kMenuExportPdf, QStringLiteral("导出为PDF…")},
-                        {kMenuExportText, QStringLiteral("导出为文本…")}};
+  const Item items[] = {
+      {.name = kMenuPrint, .caption = QStringLiteral("打印…")},
+      {.name = kMenuExportPdf, .caption = QStringLiteral("导出为PDF…")},
+      {.name = kMenuExportText, .caption = QStringLiteral("导出为文本…")},
+  };
   auto* project = Find<QMenu>(kMenuProject);
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);

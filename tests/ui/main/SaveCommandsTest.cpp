@@ -42,14 +42,22 @@ void PrintTo(const SuffixCase& c, std::ostream* os) { *os << c.name; }
 // ".lpd" is appended when the last four characters are not exactly ".lpd";
 // the caption shows the name as the dialog returned it.
 const SuffixCase kSuffixCases[] = {
-    {"NoExtension", QStringLiteral("model"), QStringLiteral("model.lpd"),
-     QStringLiteral("Tarnel-model")},
-    {"WithExtension", QStringLiteral("model.lpd"), QStringLiteral("model.lpd"),
-     QStringLiteral("Tarnel-model.lpd")},
-    {"UpperCaseExtension", QStringLiteral("MODEL.LPD"), QStringLiteral("MODEL.LPD.lpd"),
-     QStringLiteral("Tarnel-MODEL.LPD")},
-    {"OtherExtension", QStringLiteral("模型.txt"), QStringLiteral("模型.txt.lpd"),
-     QStringLiteral("Tarnel-模型.txt")},
+    {.name = "NoExtension",
+     .typed = QStringLiteral("model"),
+     .written = QStringLiteral("model.lpd"),
+     .caption = QStringLiteral("Tarnel-model")},
+    {.name = "WithExtension",
+     .typed = QStringLiteral("model.lpd"),
+     .written = QStringLiteral("model.lpd"),
+     .caption = QStringLiteral("Tarnel-model.lpd")},
+    {.name = "UpperCaseExtension",
+     .typed = QStringLiteral("MODEL.LPD"),
+     .written = QStringLiteral("MODEL.LPD.lpd"),
+     .caption = QStringLiteral("Tarnel-MODEL.LPD")},
+    {.name = "OtherExtension",
+     .typed = QStringLiteral("模型.txt"),
+     .written = QStringLiteral("模型.txt.lpd"),
+     .caption = QStringLiteral("Tarnel-模型.txt")},
 };
 
 class SuffixTest : public MainWindowTest, public ::testing::WithParamInterface<SuffixCase> {};
@@ -130,26 +138,29 @@ const QString kExisting = QStringLiteral("old.lpd");
 // ".lpd" whose extended name exists gets its own question, and "No" goes
 // back to the dialog.
 const ReplaceCase kReplaceCases[] = {
-    {"ExtendedNameExistsReplace",
-     QStringLiteral("old"),
-     {true},
-     {},
-     {DialogKind::kConfirmReplace},
-     kExisting},
-    {"ExtendedNameExistsKeepThenCancel",
-     QStringLiteral("old"),
-     {false},
-     {std::nullopt},
-     {DialogKind::kConfirmReplace, DialogKind::kSave},
-     QString()},
-    {"ExtendedNameExistsKeepThenOtherName",
-     QStringLiteral("old"),
-     {false},
-     {QStringLiteral("new")},
-     {DialogKind::kConfirmReplace, DialogKind::kSave},
-     QStringLiteral("new.lpd")},
-    {"TypedWithExtensionAskedByTheDialog", QStringLiteral("old.lpd"), {}, {}, {}, kExisting},
-    {"ExtendedNameFree", QStringLiteral("fresh"), {}, {}, {}, QStringLiteral("fresh.lpd")},
+    {.name = "ExtendedNameExistsReplace",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {true},
+     .dialogs = {DialogKind::kConfirmReplace},
+     .written = kExisting},
+    {.name = "ExtendedNameExistsKeepThenCancel",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {false},
+     .more_names = {std::nullopt},
+     .dialogs = {DialogKind::kConfirmReplace, DialogKind::kSave},
+     .written = QString()},
+    {.name = "ExtendedNameExistsKeepThenOtherName",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {false},
+     .more_names = {QStringLiteral("new")},
+     .dialogs = {DialogKind::kConfirmReplace, DialogKind::kSave},
+     .written = QStringLiteral("new.lpd")},
+    {.name = "TypedWithExtensionAskedByTheDialog",
+     .typed = QStringLiteral("old.lpd"),
+     .written = kExisting},
+    {.name = "ExtendedNameFree",
+     .typed = QStringLiteral("fresh"),
+     .written = QStringLiteral("fresh.lpd")},
 };
 
 class ReplaceTest : public MainWindowTest, public ::testing::WithParamInterface<ReplaceCase> {};
@@ -215,9 +226,9 @@ struct WriteFailureCase {
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 const WriteFailureCase kWriteFailureCases[] = {
-    {"UntitledIntoMissingDirectory", FailureKind::kUntitledIntoMissingDirectory},
-    {"TitledDirectoryRemoved", FailureKind::kTitledDirectoryRemoved},
-    {"TargetIsDirectory", FailureKind::kTargetIsDirectory},
+    {.name = "UntitledIntoMissingDirectory", .kind = FailureKind::kUntitledIntoMissingDirectory},
+    {.name = "TitledDirectoryRemoved", .kind = FailureKind::kTitledDirectoryRemoved},
+    {.name = "TargetIsDirectory", .kind = FailureKind::kTargetIsDirectory},
 };
 
 class WriteFailureTest : public MainWindowTest,

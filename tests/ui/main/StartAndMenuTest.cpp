@@ -43,12 +43,30 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
     bool enabled;
   };
   const Item items[] = {
-      {kMenuNew, QStringLiteral("新建"), QKeySequence(QStringLiteral("Ctrl+N")), true},
-      {kMenuOpen, QStringLiteral("打开"), QKeySequence(QStringLiteral("Ctrl+O")), true},
-      {kMenuSave, QStringLiteral("保存"), QKeySequence(QStringLiteral("Ctrl+S")), false},
-      {kMenuSaveAs, QStringLiteral("另存为"), QKeySequence(), false},
-      {kMenuWizard, QStringLiteral("通过向导"), QKeySequence(QStringLiteral("Ctrl+E")), true},
-      {kMenuAbout, QStringLiteral("关于"), QKeySequence(), true},
+      {.name = kMenuNew,
+       .caption = QStringLiteral("新建"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+N")),
+       .enabled = true},
+      {.name = kMenuOpen,
+       .caption = QStringLiteral("打开"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+O")),
+       .enabled = true},
+      {.name = kMenuSave,
+       .caption = QStringLiteral("保存"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+S")),
+       .enabled = false},
+      {.name = kMenuSaveAs,
+       .caption = QStringLiteral("另存为"),
+       .shortcut = QKeySequence(),
+       .enabled = false},
+      {.name = kMenuWizard,
+       .caption = QStringLiteral("通过向导"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+E")),
+       .enabled = true},
+      {.name = kMenuAbout,
+       .caption = QStringLiteral("关于"),
+       .shortcut = QKeySequence(),
+       .enabled = true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);
@@ -93,10 +111,10 @@ TEST_F(MainWindowTest, ToolBarButtons) {
     bool enabled;
   };
   const Button buttons[] = {
-      {kButtonNew, QStringLiteral("新建"), true},
-      {kButtonOpen, QStringLiteral("打开"), true},
-      {kButtonSave, QStringLiteral("保存"), false},
-      {kButtonEdit, QStringLiteral("编辑向导"), true},
+      {.name = kButtonNew, .hint = QStringLiteral("新建"), .enabled = true},
+      {.name = kButtonOpen, .hint = QStringLiteral("打开"), .enabled = true},
+      {.name = kButtonSave, .hint = QStringLiteral("保存"), .enabled = false},
+      {.name = kButtonEdit, .hint = QStringLiteral("编辑向导"), .enabled = true},
   };
   auto* bar = Find<QToolBar>(kToolBar);
   ASSERT_NE(bar, nullptr);

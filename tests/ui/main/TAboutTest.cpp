@@ -26,9 +26,10 @@ TEST(TAboutTest, Content) {
     QString text;
     QPoint at;
   };
-  for (const Text& t : {Text{kAboutName, QStringLiteral("Tarnel "), {78, 12}},
-                        Text{kAboutVersion, QStringLiteral("Version 1.0"), {80, 36}},
-                        Text{kAboutCredits, QString(), {20, 58}}}) {
+  for (const Text& t :
+       {Text{.name = kAboutName, .text = QStringLiteral("Tarnel "), .at = {78, 12}},
+        Text{.name = kAboutVersion, .text = QStringLiteral("Version 1.0"), .at = {80, 36}},
+        Text{.name = kAboutCredits, .text = QString(), .at = {20, 58}}}) {
     SCOPED_TRACE(t.name);
     auto* label = about.findChild<QLabel*>(QString::fromLatin1(t.name));
     ASSERT_NE(label, nullptr);

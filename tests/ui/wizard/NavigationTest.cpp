@@ -8,7 +8,12 @@ namespace {
 
 // n = 2, m = 2.
 StoredModel SmallModel() {
-  return {0, {3, 5}, {">=0", "无约束"}, {{1, 2}, {3, 4}}, {"<=", "="}, {10, 20}};
+  return {.OptType = 0,
+          .Costs = {3, 5},
+          .Signs = {">=0", "无约束"},
+          .Rows = {{1, 2}, {3, 4}},
+          .Relations = {"<=", "="},
+          .Rhs = {10, 20}};
 }
 
 QStringList ListRows(ValueListEditor* list) {

@@ -1,4 +1,7 @@
 // Page 1: the two counts and the direction, as the user types them.
+#include <ostream>
+#include <string>
+
 #include "ObjectNames.h"
 #include "WizardFixture.h"
 
@@ -6,10 +9,14 @@ namespace tarnel::testing {
 namespace {
 
 struct CountCase {
+  const char* Name;
   const char* Typed;
   const char* Message;  // nullptr: accepted
   int32_t Read;         // the count read when accepted
 };
+
+// A case is named by what it tries, not dumped as raw bytes.
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.Name; }
 
 class PageOneCountTest : public WizardTest, public ::testing::WithParamInterface<CountCase> {};
 
@@ -54,14 +61,27 @@ TEST_P(PageOneCountTest, ConstraintCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PageOneCountTest,
-    ::testing::Values(CountCase{"0", "请输入一个正整数", 0}, CountCase{"-3", "请输入一个正整数", 0},
-                      CountCase{"abc", "请输入一个正整数", 0}, CountCase{"", "请输入一个正整数", 0},
-                      CountCase{"2.5", "请输入一个正整数", 0},
-                      CountCase{"1001", "决策变量个数不能超过1000", 0},
-                      CountCase{"1000", nullptr, 1000}, CountCase{" 7", nullptr, 7},
-                      CountCase{"7 ", "请输入一个正整数", 0}, CountCase{"$10", nullptr, 16},
-                      CountCase{"2147483648", "请输入一个正整数", 0},
-                      CountCase{"$FFFFFFFF", "请输入一个正整数", 0}));
+    ::testing::Values(
+        CountCase{.Name = "Zero", .Typed = "0", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "Negative", .Typed = "-3", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "Letters", .Typed = "abc", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "Empty", .Typed = "", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "Fraction", .Typed = "2.5", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "OverTheLimit",
+                  .Typed = "1001",
+                  .Message = "决策变量个数不能超过1000",
+                  .Read = 0},
+        CountCase{.Name = "AtTheLimit", .Typed = "1000", .Message = nullptr, .Read = 1000},
+        CountCase{.Name = "LeadingSpace", .Typed = " 7", .Message = nullptr, .Read = 7},
+        CountCase{.Name = "TrailingSpace", .Typed = "7 ", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "HexWithDollar", .Typed = "$10", .Message = nullptr, .Read = 16},
+        CountCase{
+            .Name = "BeyondInt32", .Typed = "2147483648", .Message = "请输入一个正整数", .Read = 0},
+        CountCase{.Name = "HexBeyondInt32",
+                  .Typed = "$FFFFFFFF",
+                  .Message = "请输入一个正整数",
+                  .Read = 0}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(WizardTest, BothCountsWrongReportsOnlyTheFirst) {
   Open();
@@ -99,12 +119,12 @@ TEST_F(WizardTest, NewModelOpensOnDefaultsOfPageOne) {
 }
 
 TEST_F(WizardTest, ExistingModelShowsItsCountsAndDirection) {
-  PutModel(app_, {1,
-                  {3, 0.1, -2},
-                  {">=0", "无约束", ">=0"},
-                  {{1, 2, 3}, {4, 5, 6}},
-                  {"<=", ">="},
-                  {10, 1e20}});
+  PutModel(app_, {.OptType = 1,
+                  .Costs = {3, 0.1, -2},
+                  .Signs = {">=0", "无约束", ">=0"},
+                  .Rows = {{1, 2, 3}, {4, 5, 6}},
+                  .Relations = {"<=", ">="},
+                  .Rhs = {10, 1e20}});
   Open();
   EXPECT_EQ(Edit1()->text(), QStringLiteral("3"));
   EXPECT_EQ(Edit2()->text(), QStringLiteral("2"));

@@ -45,17 +45,17 @@ TEST_F(WizardTest, WindowIsCentredOverTheMainWindow) {
 TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
   Open();
   const Placement placements[] = {
-      {kWizardHints, nullptr, {8, 6, 439, 85}},
-      {kVarCountEdit, kPageSize, {164, 52, 121, 20}},
-      {kConsCountEdit, kPageSize, {164, 97, 121, 20}},
-      {kOptTypeBox, kPageSize, {164, 143, 121, 20}},
-      {kCostList, kPageCosts, {10, 18, 171, 223}},
-      {kWizardCancel, nullptr, {32, 368, 65, 23}},
-      {kWizardBack, nullptr, {190, 368, 65, 23}},
-      {kWizardNext, nullptr, {270, 368, 65, 23}},
-      {kWizardCompute, nullptr, {357, 368, 65, 23}},
-      {kSignList, kPageSigns, {10, 18, 171, 223}},
-      {kConstraintGrid, kPageConstraints, {9, 16, 415, 219}},
+      {.Name = kWizardHints, .Parent = nullptr, .Rect = {8, 6, 439, 85}},
+      {.Name = kVarCountEdit, .Parent = kPageSize, .Rect = {164, 52, 121, 20}},
+      {.Name = kConsCountEdit, .Parent = kPageSize, .Rect = {164, 97, 121, 20}},
+      {.Name = kOptTypeBox, .Parent = kPageSize, .Rect = {164, 143, 121, 20}},
+      {.Name = kCostList, .Parent = kPageCosts, .Rect = {10, 18, 171, 223}},
+      {.Name = kWizardCancel, .Parent = nullptr, .Rect = {32, 368, 65, 23}},
+      {.Name = kWizardBack, .Parent = nullptr, .Rect = {190, 368, 65, 23}},
+      {.Name = kWizardNext, .Parent = nullptr, .Rect = {270, 368, 65, 23}},
+      {.Name = kWizardCompute, .Parent = nullptr, .Rect = {357, 368, 65, 23}},
+      {.Name = kSignList, .Parent = kPageSigns, .Rect = {10, 18, 171, 223}},
+      {.Name = kConstraintGrid, .Parent = kPageConstraints, .Rect = {9, 16, 415, 219}},
   };
   for (const Placement& p : placements) {
     QWidget* widget = Find<QWidget>(p.Name);
