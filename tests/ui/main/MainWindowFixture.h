@@ -38,7 +38,8 @@ struct SampleModel {
   QStringList ReportLines;  // what Memo1 shows for it
 };
 
-// The maximisation of the report's first worked example.
+// Max 3x1 + 5x2 with x1 <= 4, 2x2 <= 12, 3x1 + 2x2 <= 18, x >= 0: the unique
+// optimum x = (2, 6), MaxZ = 36.
 inline SampleModel MaxSample() {
   SampleModel m;
   ModelStore& s = m.Store;
@@ -64,7 +65,8 @@ inline SampleModel MaxSample() {
   return m;
 }
 
-// The minimisation with a free variable of the second worked example.
+// Min -x1 + 2x2 + 0.5x3 with x1 + x2 <= 4, x1 - x3 = 1.5, x1, x2 >= 0 and x3
+// free: the unique optimum x = (4, 0, 2.5), MinZ = -2.75.
 inline SampleModel MinSample() {
   SampleModel m;
   ModelStore& s = m.Store;

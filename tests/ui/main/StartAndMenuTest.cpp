@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
   ASSERT_NE(modelling, nullptr);
   EXPECT_EQ(project->title(), QStringLiteral("工程"));
   EXPECT_EQ(modelling->title(), QStringLiteral("建模"));
-  // The analysis windows have their own menu after the two original ones.
+  // The analysis windows have their own menu after the project and modelling
+  // menus.
   auto* analysis = Find<QMenu>(kMenuAnalysis);
   ASSERT_NE(analysis, nullptr);
   EXPECT_EQ(analysis->title(), QStringLiteral("分析"));
