@@ -43,7 +43,7 @@ class TForm2 : public QDialog {
   TForm2(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TForm2() override;
 
-  // The pages, by what they hold (the values of Page).
+  // The pages, by what they hold (the values of Page_).
   static constexpr int32_t kSizePage = 1;        // counts and direction
   static constexpr int32_t kCostPage = 2;        // costs and sign conditions
   static constexpr int32_t kConstraintPage = 3;  // the constraint grid
