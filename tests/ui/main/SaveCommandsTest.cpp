@@ -123,10 +123,10 @@ TEST_F(MainWindowTest, CancelledSaveDialogLeavesTheProjectAsItWas) {
 struct ReplaceCase {
   const char* name;
   QString typed;
-  std::deque<bool> replace_answers;
-  std::deque<std::optional<QString>> more_names;  // answers of a re-shown dialog
-  std::vector<DialogKind> dialogs;                // after the first save dialog
-  QString written;                                // empty: nothing written
+  std::deque<bool> replace_answers{};
+  std::deque<std::optional<QString>> more_names{};  // answers of a re-shown dialog
+  std::vector<DialogKind> dialogs{};                // after the first save dialog
+  QString written;                                  // empty: nothing written
 };
 
 // A failing case is named, not dumped as raw bytes.

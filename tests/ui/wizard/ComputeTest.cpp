@@ -166,10 +166,10 @@ struct OutcomeCase {
   std::vector<const char*> Costs;
   std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
   OutcomeCode State;
-  std::optional<double> Objective;  // checked for the outcomes that have one
-  std::vector<double> Solution;     // empty: not checked (one of many optima)
-  const char* SimpleMessage;        // nullptr: none
-  const char* Prompt;               // nullptr: none
+  std::optional<double> Objective{};  // checked for the outcomes that have one
+  std::vector<double> Solution{};     // empty: not checked (one of many optima)
+  const char* SimpleMessage;          // nullptr: none
+  const char* Prompt;                 // nullptr: none
 };
 
 // A failing case is named, not dumped as raw bytes.
