@@ -1,6 +1,6 @@
 // tarnel-cli end to end: report lines on stdout, messages on stderr, exit
 // codes, and the bytes it saves. The expected reports are worked out by hand
-// from the models (the two report examples are the design's own).
+// from the models.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -172,8 +172,9 @@ std::vector<Damage> DamagesOf(const Bytes& good, int32_t n, int32_t m) {
   return all;
 }
 
-// n = 2, m = 3 with distinct values everywhere, and the one-by-one worked
-// example, whose counts are easy to shift into a still-readable file.
+// n = 2, m = 3 with distinct values everywhere, and the 68-byte image of the
+// one-by-one model (Max 3x1, x1 <= 4), whose counts are easy to shift into a
+// still-readable file.
 struct Base {
   int32_t n;
   int32_t m;

@@ -53,12 +53,12 @@ TForm1::TForm1(AppState& app, Dialogs& dialogs, QWidget* parent)
 void TForm1::SetWizardRunner(WizardRunner runner) { wizard_runner_ = std::move(runner); }
 
 void TForm1::SensitivityClick() {
-  if (Sensitivity_ == nullptr) {
-    Sensitivity_ = new SensitivityWindow(app_, dialogs_, this);
-    connect(this, &TForm1::ReportShown, Sensitivity_,
-            [this] { Sensitivity_->ModelChanged(SolverHoldsBasis_); });
+  if (sensitivity_window_ == nullptr) {
+    sensitivity_window_ = new SensitivityWindow(app_, dialogs_, this);
+    connect(this, &TForm1::ReportShown, sensitivity_window_,
+            [this] { sensitivity_window_->ModelChanged(solver_holds_basis_); });
   }
-  Sensitivity_->Open(SolverHoldsBasis_);
+  sensitivity_window_->Open(solver_holds_basis_);
 }
 
 void TForm1::CreateMenu() {

@@ -145,10 +145,10 @@ class TForm1 : public QMainWindow {
   // "分析": the analysis windows of the current model, after "建模".
   QMenu* AnalysisMenu_ = nullptr;
   QAction* SensitivityItem_ = nullptr;
-  SensitivityWindow* Sensitivity_ = nullptr;  // made on first use, owned by this window
+  SensitivityWindow* sensitivity_window_ = nullptr;  // made on first use, owned by this window
   // The solver state holds the final basis of the model shown: set by an
   // accepted Compute, cleared by Open and by every other wizard run.
-  bool SolverHoldsBasis_ = false;
+  bool solver_holds_basis_ = false;
   QAction* ExplainItem_ = nullptr;
   QPointer<ExplainWindow> explain_window_;
   QAction* StepsItem_ = nullptr;

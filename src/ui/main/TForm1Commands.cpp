@@ -176,7 +176,7 @@ bool TForm1::ReadProject(const QString& path) {
   }
   SetOutcome(app_.Solver, outcome);
   SetCurrentFile(path, FileNamePart(path));
-  SolverHoldsBasis_ = false;
+  solver_holds_basis_ = false;
   ShowReport();
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = true;
@@ -191,10 +191,10 @@ void TForm1::RunWizard() {
   // stale "accepted" from an earlier run out of this one's result.
   app_.Flags.WizardAccepted = false;
   // A stopped solve leaves the basis arrays half updated.
-  SolverHoldsBasis_ = false;
+  solver_holds_basis_ = false;
   wizard_runner_(app_, dialogs_, this);
   if (app_.Flags.WizardAccepted) {
-    SolverHoldsBasis_ = true;
+    solver_holds_basis_ = true;
     ShowReport();
     EnableSaving();
   }

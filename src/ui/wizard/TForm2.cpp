@@ -42,28 +42,28 @@ TForm2::TForm2(AppState& app, Dialogs& dialogs, QWidget* parent)
 TForm2::~TForm2() {
   // The dialog's own destructor still hides the window, and a sign cell left
   // that way validates: it must not call back into this half-destroyed window.
-  VL2->Validate = nullptr;
-  VL2->GetPickList = nullptr;
+  VL2_->Validate = nullptr;
+  VL2_->GetPickList = nullptr;
 }
 
 void TForm2::FormCreate() {
   app_.Flags.WizardAccepted = false;
   FitOuterSize();
-  VarCountChanged = false;
-  ConsCountChanged = false;
-  OptTypeChanged = false;
+  VarCountChanged_ = false;
+  ConsCountChanged_ = false;
+  OptTypeChanged_ = false;
   LoadFromModel();
-  HintPage1 = {
+  HintPage1_ = {
       QStringLiteral("请在编辑框中输入相应的数值。"),
       QStringLiteral("\"最优解类型\"表示目标函数的优化方向。"),
   };
-  HintPage2 = {
+  HintPage2_ = {
       QStringLiteral("请填写表格："),
       QStringLiteral(" "),
       QStringLiteral("\"价值向量\"表示目标函数中的系数向量。"),
       QStringLiteral("决策向量中各分量的约束存在两种情况：\">=0\"和\"无约束\"。"),
   };
-  HintPage3 = {
+  HintPage3_ = {
       QStringLiteral("请填写表格："),
       QStringLiteral(" "),
       QStringLiteral("每个决策变量所在列的数值表示：在约束条件中该变量的系数。"),
@@ -93,39 +93,39 @@ void TForm2::LoadFromModel() {
     store.VarCount = 0;
     store.ConsCount = 0;
     store.OptType = 0;
-    CB1->setCurrentIndex(0);
-    WizVarCount = 2;
-    WizConsCount = 3;
-    WizOptType = 0;
+    CB1_->setCurrentIndex(0);
+    WizVarCount_ = 2;
+    WizConsCount_ = 3;
+    WizOptType_ = 0;
     return;
   }
   const int32_t n = store.VarCount;
   const int32_t m = store.ConsCount;
-  WizVarCount = n;
-  WizConsCount = m;
-  WizOptType = store.OptType;
+  WizVarCount_ = n;
+  WizConsCount_ = m;
+  WizOptType_ = store.OptType;
   const NumberFormat& format = app_.Format;
-  SG->BeginUpdate();
+  SG_->BeginUpdate();
   for (int32_t r = 1; r <= m; ++r) {
-    SG->SetCellUtf8(RhsColumn(n), r, NumberToText(store.RhsVec[r - 1], format));
-    SG->SetCellUtf8(RelationColumn(n), r, store.ConsType[r - 1]);
+    SG_->SetCellUtf8(RhsColumn(n), r, NumberToText(store.RhsVec[r - 1], format));
+    SG_->SetCellUtf8(RelationColumn(n), r, store.ConsType[r - 1]);
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
-    for (int32_t r = 1; r <= m; ++r) SG->SetCellUtf8(j, r, NumberToText(column[r - 1], format));
+    for (int32_t r = 1; r <= m; ++r) SG_->SetCellUtf8(j, r, NumberToText(column[r - 1], format));
   }
-  SG->EndUpdate();
-  for (int32_t k = 1; k <= n; ++k) VL2->AppendRow(Indexed("x", k), Text(store.VarSign[k - 1]));
+  SG_->EndUpdate();
+  for (int32_t k = 1; k <= n; ++k) VL2_->AppendRow(Indexed("x", k), Text(store.VarSign[k - 1]));
   for (int32_t k = 1; k <= n; ++k) {
-    VL1->AppendRow(Indexed("C", k), Text(NumberToText(store.CostVec[k - 1], format)));
+    VL1_->AppendRow(Indexed("C", k), Text(NumberToText(store.CostVec[k - 1], format)));
   }
 }
 
 void TForm2::SetMemoLines(const QStringList& lines) {
-  Memo->setPlainText(lines.join(QLatin1Char('\n')));
+  Memo_->setPlainText(lines.join(QLatin1Char('\n')));
   // The box is sized for five lines of a 12-pixel font; the fallback fonts
   // space their lines wider than that, so the spacing is fixed.
-  QTextCursor all(Memo->document());
+  QTextCursor all(Memo_->document());
   all.select(QTextCursor::Document);
   QTextBlockFormat spacing;
   spacing.setLineHeight(kMemoLineHeight, QTextBlockFormat::FixedHeight);
@@ -133,85 +133,85 @@ void TForm2::SetMemoLines(const QStringList& lines) {
 }
 
 void TForm2::ShowPage1() {
-  Page = kSizePage;
-  SetMemoLines(HintPage1);
+  Page_ = kSizePage;
+  SetMemoLines(HintPage1_);
   if (app_.Flags.HaveModel) {
-    Edit1->setText(Text(IntegerText(WizVarCount)));
-    Edit2->setText(Text(IntegerText(WizConsCount)));
-    CB1->setCurrentIndex(WizOptType);
+    Edit1_->setText(Text(IntegerText(WizVarCount_)));
+    Edit2_->setText(Text(IntegerText(WizConsCount_)));
+    CB1_->setCurrentIndex(WizOptType_);
   }
-  GB1->move(10, 100);
-  GB1->show();
-  GB2->hide();
-  GB4->hide();
-  GB5->hide();
-  Pre->setEnabled(false);
-  Next->setEnabled(true);
-  Count->setEnabled(false);
-  FocusEdit(Edit1);
+  GB1_->move(10, 100);
+  GB1_->show();
+  GB2_->hide();
+  GB4_->hide();
+  GB5_->hide();
+  Pre_->setEnabled(false);
+  Next_->setEnabled(true);
+  Count_->setEnabled(false);
+  FocusEdit(Edit1_);
 }
 
 void TForm2::ShowPage2() {
-  Page = kCostPage;
-  SetMemoLines(HintPage2);
-  GB1->hide();
-  GB2->move(22, 100);
-  GB4->move(238, 100);
-  GB2->show();
-  GB4->show();
-  GB5->hide();
-  Pre->setEnabled(true);
-  Next->setEnabled(true);
-  Count->setEnabled(false);
-  VL1->FocusCurrentCell();
+  Page_ = kCostPage;
+  SetMemoLines(HintPage2_);
+  GB1_->hide();
+  GB2_->move(22, 100);
+  GB4_->move(238, 100);
+  GB2_->show();
+  GB4_->show();
+  GB5_->hide();
+  Pre_->setEnabled(true);
+  Next_->setEnabled(true);
+  Count_->setEnabled(false);
+  VL1_->FocusCurrentCell();
 }
 
 void TForm2::ShowPage3() {
-  Page = kConstraintPage;
-  const int32_t n = WizVarCount;
-  const int32_t m = WizConsCount;
-  SG->SetCounts(n + 3, m + 1);
-  SG->BeginUpdate();
-  for (int32_t k = 1; k <= n; ++k) SG->SetCell(k, 0, Indexed("x", k));
-  for (int32_t r = 1; r <= m; ++r) SG->SetCell(0, r, Indexed("约束", r));
-  SG->SetCell(RelationColumn(n), 0, QStringLiteral("约束类型"));
-  SG->SetCell(RhsColumn(n), 0, QStringLiteral("价值向量"));
-  SG->EndUpdate();
-  SetMemoLines(HintPage3);
-  GB1->hide();
-  GB5->move(10, 100);
-  GB2->hide();
-  GB4->hide();
-  GB5->show();
-  SG->FocusCurrentCell();
-  Pre->setEnabled(true);
-  Count->setEnabled(true);
-  Next->setEnabled(false);
+  Page_ = kConstraintPage;
+  const int32_t n = WizVarCount_;
+  const int32_t m = WizConsCount_;
+  SG_->SetCounts(n + 3, m + 1);
+  SG_->BeginUpdate();
+  for (int32_t k = 1; k <= n; ++k) SG_->SetCell(k, 0, Indexed("x", k));
+  for (int32_t r = 1; r <= m; ++r) SG_->SetCell(0, r, Indexed("约束", r));
+  SG_->SetCell(RelationColumn(n), 0, QStringLiteral("约束类型"));
+  SG_->SetCell(RhsColumn(n), 0, QStringLiteral("价值向量"));
+  SG_->EndUpdate();
+  SetMemoLines(HintPage3_);
+  GB1_->hide();
+  GB5_->move(10, 100);
+  GB2_->hide();
+  GB4_->hide();
+  GB5_->show();
+  SG_->FocusCurrentCell();
+  Pre_->setEnabled(true);
+  Count_->setEnabled(true);
+  Next_->setEnabled(false);
 }
 
 void TForm2::PreClick() {
-  if (Page == kCostPage) {
+  if (Page_ == kCostPage) {
     ShowPage1();
-  } else if (Page == kConstraintPage) {
+  } else if (Page_ == kConstraintPage) {
     ShowPage2();
   }
 }
 
 void TForm2::NextClick() {
-  if (Page == kSizePage) {
+  if (Page_ == kSizePage) {
     if (!CheckPage1()) return;
     // Lists shorter than n (n lowered, then set back to the stored count)
     // would leave rows without entries: refill them as for a changed count.
-    const bool listsTooShort = VL1->RowCount() < WizVarCount || VL2->RowCount() < WizVarCount;
-    if (VarCountChanged || listsTooShort) {
+    const bool listsTooShort = VL1_->RowCount() < WizVarCount_ || VL2_->RowCount() < WizVarCount_;
+    if (VarCountChanged_ || listsTooShort) {
       DefaultCosts();
       DefaultSigns();
     }
     ShowPage2();
-  } else if (Page == kCostPage) {
+  } else if (Page_ == kCostPage) {
     if (!CheckPage2()) return;
     ShowPage3();
-    if (ConsCountChanged || VarCountChanged) DefaultConstraints();
+    if (ConsCountChanged_ || VarCountChanged_) DefaultConstraints();
   }
 }
 

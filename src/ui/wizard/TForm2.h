@@ -43,7 +43,7 @@ class TForm2 : public QDialog {
   TForm2(AppState& app, Dialogs& dialogs, QWidget* parent = nullptr);
   ~TForm2() override;
 
-  // The pages, by what they hold (the values of Page).
+  // The pages, by what they hold (the values of Page_).
   static constexpr int32_t kSizePage = 1;        // counts and direction
   static constexpr int32_t kCostPage = 2;        // costs and sign conditions
   static constexpr int32_t kConstraintPage = 3;  // the constraint grid
@@ -52,7 +52,7 @@ class TForm2 : public QDialog {
   [[nodiscard]] static constexpr int32_t RelationColumn(int32_t n) { return n + 1; }
   [[nodiscard]] static constexpr int32_t RhsColumn(int32_t n) { return n + 2; }
 
-  [[nodiscard]] int CurrentPage() const { return Page; }
+  [[nodiscard]] int CurrentPage() const { return Page_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -103,37 +103,37 @@ class TForm2 : public QDialog {
   bool shown_ = false;
 
   // The controls, under their designer names (also their object names).
-  QTextEdit* Memo = nullptr;
-  QGroupBox* GB1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QComboBox* CB1 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QGroupBox* GB2 = nullptr;
-  ValueListEditor* VL1 = nullptr;
-  QPushButton* Cancel = nullptr;
-  QPushButton* Pre = nullptr;
-  QPushButton* Next = nullptr;
-  QPushButton* Count = nullptr;
-  QGroupBox* GB4 = nullptr;
-  ValueListEditor* VL2 = nullptr;
-  QGroupBox* GB5 = nullptr;
-  StringGrid* SG = nullptr;
+  QTextEdit* Memo_ = nullptr;
+  QGroupBox* GB1_ = nullptr;
+  QLineEdit* Edit1_ = nullptr;
+  QLineEdit* Edit2_ = nullptr;
+  QComboBox* CB1_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  QLabel* Label2_ = nullptr;
+  QLabel* Label3_ = nullptr;
+  QGroupBox* GB2_ = nullptr;
+  ValueListEditor* VL1_ = nullptr;
+  QPushButton* Cancel_ = nullptr;
+  QPushButton* Pre_ = nullptr;
+  QPushButton* Next_ = nullptr;
+  QPushButton* Count_ = nullptr;
+  QGroupBox* GB4_ = nullptr;
+  ValueListEditor* VL2_ = nullptr;
+  QGroupBox* GB5_ = nullptr;
+  StringGrid* SG_ = nullptr;
 
  private:
   // The wizard's own state, one set per run.
-  int32_t Page = 1;
-  int32_t WizVarCount = 0;
-  int32_t WizConsCount = 0;
-  int32_t WizOptType = 0;
-  bool VarCountChanged = false;
-  bool ConsCountChanged = false;
-  bool OptTypeChanged = false;
-  QStringList HintPage1;
-  QStringList HintPage2;
-  QStringList HintPage3;
+  int32_t Page_ = 1;
+  int32_t WizVarCount_ = 0;
+  int32_t WizConsCount_ = 0;
+  int32_t WizOptType_ = 0;
+  bool VarCountChanged_ = false;
+  bool ConsCountChanged_ = false;
+  bool OptTypeChanged_ = false;
+  QStringList HintPage1_;
+  QStringList HintPage2_;
+  QStringList HintPage3_;
 
   // The grid's numbers as the last successful CheckPage3 read them, column by
   // column (coefficient columns 1..n, then the right-hand sides), so that

@@ -45,50 +45,50 @@ std::optional<double> TForm2::ReadNumber(const std::string& text) const {
 }
 
 double TForm2::CheckedNumber(int32_t column, int32_t row) const {
-  const int32_t slot = column <= WizVarCount ? column - 1 : WizVarCount;
-  return checked_numbers_[static_cast<size_t>(slot) * static_cast<size_t>(WizConsCount) +
+  const int32_t slot = column <= WizVarCount_ ? column - 1 : WizVarCount_;
+  return checked_numbers_[static_cast<size_t>(slot) * static_cast<size_t>(WizConsCount_) +
                           static_cast<size_t>(row - 1)];
 }
 
 bool TForm2::CheckPage1() {
-  const std::optional<int32_t> var_count = TryTextToInteger(Edit1->text().toStdString());
+  const std::optional<int32_t> var_count = TryTextToInteger(Edit1_->text().toStdString());
   if (!var_count) {
     Message(kNeedPositiveInteger);
-    FocusEdit(Edit1);
+    FocusEdit(Edit1_);
     return false;
   }
-  WizVarCount = *var_count;
-  if (WizVarCount < 1 || WizVarCount > kMaxCount) {
-    Message(WizVarCount < 1 ? kNeedPositiveInteger : kTooManyVariables);
-    FocusEdit(Edit1);
+  WizVarCount_ = *var_count;
+  if (WizVarCount_ < 1 || WizVarCount_ > kMaxCount) {
+    Message(WizVarCount_ < 1 ? kNeedPositiveInteger : kTooManyVariables);
+    FocusEdit(Edit1_);
     return false;
   }
-  const std::optional<int32_t> cons_count = TryTextToInteger(Edit2->text().toStdString());
+  const std::optional<int32_t> cons_count = TryTextToInteger(Edit2_->text().toStdString());
   if (!cons_count) {
     Message(kNeedPositiveInteger);
-    FocusEdit(Edit2);
+    FocusEdit(Edit2_);
     return false;
   }
-  WizConsCount = *cons_count;
-  if (WizConsCount < 1 || WizConsCount > kMaxCount) {
-    Message(WizConsCount < 1 ? kNeedPositiveInteger : kTooManyConstraints);
-    FocusEdit(Edit2);
+  WizConsCount_ = *cons_count;
+  if (WizConsCount_ < 1 || WizConsCount_ > kMaxCount) {
+    Message(WizConsCount_ < 1 ? kNeedPositiveInteger : kTooManyConstraints);
+    FocusEdit(Edit2_);
     return false;
   }
-  WizOptType = CB1->currentIndex();
+  WizOptType_ = CB1_->currentIndex();
   const ModelStore& store = app_.Store;
-  VarCountChanged = WizVarCount != store.VarCount;
-  ConsCountChanged = WizConsCount != store.ConsCount;
-  OptTypeChanged = WizOptType != store.OptType;
+  VarCountChanged_ = WizVarCount_ != store.VarCount;
+  ConsCountChanged_ = WizConsCount_ != store.ConsCount;
+  OptTypeChanged_ = WizOptType_ != store.OptType;
   return true;
 }
 
 bool TForm2::CheckPage2() {
-  for (int32_t k = 1; k <= WizVarCount; ++k) {
-    if (!ReadNumber(VL1->Value(k).toStdString())) {
+  for (int32_t k = 1; k <= WizVarCount_; ++k) {
+    if (!ReadNumber(VL1_->Value(k).toStdString())) {
       Message(kNeedReal);
-      VL1->SelectCell(1, k);
-      VL1->FocusCurrentCell();
+      VL1_->SelectCell(1, k);
+      VL1_->FocusCurrentCell();
       return false;
     }
   }
@@ -96,29 +96,29 @@ bool TForm2::CheckPage2() {
 }
 
 bool TForm2::CheckPage3() {
-  const int32_t n = WizVarCount;
-  const int32_t m = WizConsCount;
+  const int32_t n = WizVarCount_;
+  const int32_t m = WizConsCount_;
   checked_numbers_.clear();
   checked_numbers_.reserve(static_cast<size_t>(n + 1) * static_cast<size_t>(m));
   // Column by column: the coefficient columns, then the right-hand sides.
   for (int32_t c = 1; c <= RhsColumn(n); ++c) {
     if (c == RelationColumn(n)) continue;
     for (int32_t r = 1; r <= m; ++r) {
-      const std::optional<double> number = ReadNumber(SG->CellUtf8(c, r));
+      const std::optional<double> number = ReadNumber(SG_->CellUtf8(c, r));
       if (!number) {
         Message(kNeedReal);
-        SG->SelectCell(c, r);
-        SG->FocusCurrentCell();
+        SG_->SelectCell(c, r);
+        SG_->FocusCurrentCell();
         return false;
       }
       checked_numbers_.push_back(*number);
     }
   }
   for (int32_t r = 1; r <= m; ++r) {
-    if (!IsRelation(SG->CellUtf8(RelationColumn(n), r))) {
+    if (!IsRelation(SG_->CellUtf8(RelationColumn(n), r))) {
       Message(kNeedRelation);
-      SG->SelectCell(RelationColumn(n), r);
-      SG->FocusCurrentCell();
+      SG_->SelectCell(RelationColumn(n), r);
+      SG_->FocusCurrentCell();
       return false;
     }
   }
@@ -126,33 +126,33 @@ bool TForm2::CheckPage3() {
 }
 
 void TForm2::DefaultCosts() {
-  VL1->ClearLines();
-  for (int32_t k = 1; k <= WizVarCount; ++k) {
-    VL1->AppendRow(QStringLiteral("C") + Text(IntegerText(k)), QStringLiteral("1"));
+  VL1_->ClearLines();
+  for (int32_t k = 1; k <= WizVarCount_; ++k) {
+    VL1_->AppendRow(QStringLiteral("C") + Text(IntegerText(k)), QStringLiteral("1"));
   }
 }
 
 void TForm2::DefaultSigns() {
-  VL2->ClearLines();
-  for (int32_t k = 1; k <= WizVarCount; ++k) {
-    VL2->AppendRow(QStringLiteral("x") + Text(IntegerText(k)), Text(kSignNonNeg));
+  VL2_->ClearLines();
+  for (int32_t k = 1; k <= WizVarCount_; ++k) {
+    VL2_->AppendRow(QStringLiteral("x") + Text(IntegerText(k)), Text(kSignNonNeg));
   }
 }
 
 void TForm2::DefaultConstraints() {
-  const int32_t n = WizVarCount;
-  const int32_t m = WizConsCount;
-  SG->BeginUpdate();
+  const int32_t n = WizVarCount_;
+  const int32_t m = WizConsCount_;
+  SG_->BeginUpdate();
   for (int32_t r = 1; r <= m; ++r) {
-    SG->SetCellUtf8(RhsColumn(n), r, "1");
-    SG->SetCellUtf8(RelationColumn(n), r, kRelLessEqual);
+    SG_->SetCellUtf8(RhsColumn(n), r, "1");
+    SG_->SetCellUtf8(RelationColumn(n), r, kRelLessEqual);
   }
   for (int32_t j = 1; j <= n; ++j) {
-    for (int32_t r = 1; r <= m; ++r) SG->SetCellUtf8(j, r, "0");
+    for (int32_t r = 1; r <= m; ++r) SG_->SetCellUtf8(j, r, "0");
   }
-  SG->EndUpdate();
-  ConsCountChanged = false;
-  VarCountChanged = false;
+  SG_->EndUpdate();
+  ConsCountChanged_ = false;
+  VarCountChanged_ = false;
 }
 
 void TForm2::VL2GetPickList(const QString& /*key*/, QStringList& values) {
@@ -162,7 +162,7 @@ void TForm2::VL2GetPickList(const QString& /*key*/, QStringList& values) {
 // Any other typed sign becomes ">=0" without a message.
 void TForm2::VL2Validate(int /*row*/, const QString& key, const QString& value) {
   if (value == Text(kSignNonNeg) || value == Text(kSignFree)) return;
-  VL2->SetValue(key, Text(kSignNonNeg));
+  VL2_->SetValue(key, Text(kSignNonNeg));
 }
 
 }  // namespace tarnel

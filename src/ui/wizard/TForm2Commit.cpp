@@ -19,19 +19,19 @@ namespace tarnel {
 // numbers are the ones CheckPage3 has just read.
 bool TForm2::ModelDiffers() const {
   const ModelStore& store = app_.Store;
-  if (WizVarCount != store.VarCount || WizConsCount != store.ConsCount || OptTypeChanged) {
+  if (WizVarCount_ != store.VarCount || WizConsCount_ != store.ConsCount || OptTypeChanged_) {
     return true;
   }
   const NumberFormat& format = app_.Format;
   const int32_t n = store.VarCount;
   const int32_t m = store.ConsCount;
   for (int32_t k = 1; k <= n; ++k) {
-    if (TextToDouble(VL1->Value(k).toStdString(), format) != store.CostVec[k - 1]) return true;
-    if (VL2->Value(k).toStdString() != store.VarSign[k - 1]) return true;
+    if (TextToDouble(VL1_->Value(k).toStdString(), format) != store.CostVec[k - 1]) return true;
+    if (VL2_->Value(k).toStdString() != store.VarSign[k - 1]) return true;
   }
   for (int32_t r = 1; r <= m; ++r) {
     if (CheckedNumber(RhsColumn(n), r) != store.RhsVec[r - 1]) return true;
-    if (SG->CellUtf8(RelationColumn(n), r) != store.ConsType[r - 1]) return true;
+    if (SG_->CellUtf8(RelationColumn(n), r) != store.ConsType[r - 1]) return true;
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
@@ -47,20 +47,20 @@ bool TForm2::ModelDiffers() const {
 void TForm2::CommitModel() {
   const NumberFormat& format = app_.Format;
   ModelStore next;
-  next.VarCount = WizVarCount;
-  next.ConsCount = WizConsCount;
-  next.OptType = CB1->currentIndex();
+  next.VarCount = WizVarCount_;
+  next.ConsCount = WizConsCount_;
+  next.OptType = CB1_->currentIndex();
   next.ColWidth = app_.Store.ColWidth;  // only sized here; the report sets the values
   AllocModel(next);
   const int32_t n = next.VarCount;
   const int32_t m = next.ConsCount;
   for (int32_t k = 1; k <= n; ++k) {
-    next.CostVec[k - 1] = TextToDouble(VL1->Value(k).toStdString(), format);
-    next.VarSign[k - 1] = VL2->Value(k).toStdString();
+    next.CostVec[k - 1] = TextToDouble(VL1_->Value(k).toStdString(), format);
+    next.VarSign[k - 1] = VL2_->Value(k).toStdString();
   }
   for (int32_t r = 1; r <= m; ++r) {
     next.RhsVec[r - 1] = CheckedNumber(RhsColumn(n), r);
-    next.ConsType[r - 1] = SG->CellUtf8(RelationColumn(n), r);
+    next.ConsType[r - 1] = SG_->CellUtf8(RelationColumn(n), r);
   }
   for (int32_t j = 1; j <= n; ++j) {
     std::vector<double>& column = next.CoefMatrix[j - 1];

@@ -76,77 +76,78 @@ void TForm2::CreateControls() {
   setWindowTitle(QStringLiteral("编辑向导"));
   setFont(WizardFont());
 
-  Memo = Make<QTextEdit>(this, "Memo");
-  Memo->setGeometry(8, 6, 439, 85);
-  Memo->setReadOnly(true);
-  Memo->setAcceptRichText(false);
-  Memo->document()->setDocumentMargin(2);
-  Memo->setFocusPolicy(Qt::StrongFocus);
-  Memo->setTabChangesFocus(true);
-  Memo->setPlainText(QStringLiteral("Memo1"));
-  QPalette memoPalette = Memo->palette();
+  Memo_ = Make<QTextEdit>(this, "Memo");
+  Memo_->setGeometry(8, 6, 439, 85);
+  Memo_->setReadOnly(true);
+  Memo_->setAcceptRichText(false);
+  Memo_->document()->setDocumentMargin(2);
+  Memo_->setFocusPolicy(Qt::StrongFocus);
+  Memo_->setTabChangesFocus(true);
+  Memo_->setPlainText(QStringLiteral("Memo1"));
+  QPalette memoPalette = Memo_->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::ToolTipBase));
   memoPalette.setColor(QPalette::Text, memoPalette.color(QPalette::ToolTipText));
-  Memo->setPalette(memoPalette);
+  Memo_->setPalette(memoPalette);
 
-  GB1 = MakeGroup(this, "GB1", "优化规模及类型", 433);
-  Edit1 = Make<QLineEdit>(GB1, "Edit1");
-  Edit1->setGeometry(164, 52, 121, 20);
-  Edit1->setText(QStringLiteral("2"));
-  Label1 = MakeLabel(GB1, "Label1", "决策变量个数:", 72, 56);
-  Edit2 = Make<QLineEdit>(GB1, "Edit2");
-  Edit2->setGeometry(164, 97, 121, 20);
-  Edit2->setText(QStringLiteral("3"));
-  Label2 = MakeLabel(GB1, "Label2", "约束条件个数:", 72, 102);
-  CB1 = Make<QComboBox>(GB1, "CB1");
-  CB1->setGeometry(164, 143, 121, 20);
-  CB1->addItems({QStringLiteral("Max"), QStringLiteral("Min")});
-  Label3 = MakeLabel(GB1, "Label3", "最优解类型:", 72, 148);
+  GB1_ = MakeGroup(this, "GB1", "优化规模及类型", 433);
+  Edit1_ = Make<QLineEdit>(GB1_, "Edit1");
+  Edit1_->setGeometry(164, 52, 121, 20);
+  Edit1_->setText(QStringLiteral("2"));
+  Label1_ = MakeLabel(GB1_, "Label1", "决策变量个数:", 72, 56);
+  Edit2_ = Make<QLineEdit>(GB1_, "Edit2");
+  Edit2_->setGeometry(164, 97, 121, 20);
+  Edit2_->setText(QStringLiteral("3"));
+  Label2_ = MakeLabel(GB1_, "Label2", "约束条件个数:", 72, 102);
+  CB1_ = Make<QComboBox>(GB1_, "CB1");
+  CB1_->setGeometry(164, 143, 121, 20);
+  CB1_->addItems({QStringLiteral("Max"), QStringLiteral("Min")});
+  Label3_ = MakeLabel(GB1_, "Label3", "最优解类型:", 72, 148);
 
-  GB2 = MakeGroup(this, "GB2", "价值向量C", 190);
-  VL1 = Make<ValueListEditor>(GB2, "VL1");
-  VL1->setGeometry(10, 18, 171, 223);
-  VL1->SetColWidths(71, 94);
+  GB2_ = MakeGroup(this, "GB2", "价值向量C", 190);
+  VL1_ = Make<ValueListEditor>(GB2_, "VL1");
+  VL1_->setGeometry(10, 18, 171, 223);
+  VL1_->SetColWidths(71, 94);
 
-  Cancel = MakeButton(this, "Cancel", "取消", 32);
-  Cancel->setIcon(CancelGlyphIcon());
-  Cancel->setIconSize(QSize(kCancelGlyphSize, kCancelGlyphSize));
-  Pre = MakeButton(this, "Pre", "上一步", 190);
-  Next = MakeButton(this, "Next", "下一步", 270);
-  Count = MakeButton(this, "Count", "计算", 357);
+  Cancel_ = MakeButton(this, "Cancel", "取消", 32);
+  Cancel_->setIcon(CancelGlyphIcon());
+  Cancel_->setIconSize(QSize(kCancelGlyphSize, kCancelGlyphSize));
+  Pre_ = MakeButton(this, "Pre", "上一步", 190);
+  Next_ = MakeButton(this, "Next", "下一步", 270);
+  Count_ = MakeButton(this, "Count", "计算", 357);
 
-  GB4 = MakeGroup(this, "GB4", "决策变量约束", 190);
-  VL2 = Make<ValueListEditor>(GB4, "VL2");
-  VL2->setGeometry(10, 18, 171, 223);
-  VL2->SetColWidths(69, 96);
+  GB4_ = MakeGroup(this, "GB4", "决策变量约束", 190);
+  VL2_ = Make<ValueListEditor>(GB4_, "VL2");
+  VL2_->setGeometry(10, 18, 171, 223);
+  VL2_->SetColWidths(69, 96);
 
-  GB5 = MakeGroup(this, "GB5", "约束条件", 433);
-  SG = Make<StringGrid>(GB5, "SG");
-  SG->setGeometry(9, 16, 415, 219);
+  GB5_ = MakeGroup(this, "GB5", "约束条件", 433);
+  SG_ = Make<StringGrid>(GB5_, "SG");
+  SG_->setGeometry(9, 16, 415, 219);
 
   // Where the comma is the decimal symbol, a pasted comma stays in its number.
   const bool comma_separates = app_.Format.DecimalSeparator != ",";
-  VL1->SetCommaSeparates(comma_separates);
-  VL2->SetCommaSeparates(comma_separates);
-  SG->SetCommaSeparates(comma_separates);
+  VL1_->SetCommaSeparates(comma_separates);
+  VL2_->SetCommaSeparates(comma_separates);
+  SG_->SetCommaSeparates(comma_separates);
 
   SetTabOrder();
 
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Pre, &QPushButton::clicked, this, [this] { PreClick(); });
-  connect(Next, &QPushButton::clicked, this, [this] { NextClick(); });
-  connect(Count, &QPushButton::clicked, this, [this] { CountClick(); });
-  VL2->GetPickList = [this](const QString& key, QStringList& values) {
+  connect(Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Pre_, &QPushButton::clicked, this, [this] { PreClick(); });
+  connect(Next_, &QPushButton::clicked, this, [this] { NextClick(); });
+  connect(Count_, &QPushButton::clicked, this, [this] { CountClick(); });
+  VL2_->GetPickList = [this](const QString& key, QStringList& values) {
     VL2GetPickList(key, values);
   };
-  VL2->Validate = [this](int row, const QString& key, const QString& value) {
+  VL2_->Validate = [this](int row, const QString& key, const QString& value) {
     VL2Validate(row, key, value);
   };
 }
 
 // The window's order first, each group box's controls where the box stands.
 void TForm2::SetTabOrder() {
-  QWidget* const order[] = {Memo, Edit1, Edit2, CB1, VL1, Cancel, Pre, Next, Count, VL2, SG};
+  QWidget* const order[] = {Memo_, Edit1_, Edit2_, CB1_, VL1_, Cancel_,
+                            Pre_,  Next_,  Count_, VL2_, SG_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -28,7 +28,7 @@ struct Case {
   int32_t Pivots;
 };
 
-// The worked examples of the solver, solved exactly: the same outcome, the
+// The small models of the solver's tests, solved exactly: the same outcome, the
 // same pivots, the objective and solution as exact fractions.
 TEST(ExactSolveTest, WorkedExamples) {
   const std::vector<Case> cases = {

@@ -1,5 +1,6 @@
-// Shared fixtures of the model file tests: the 68-byte worked example and a
-// model with a distinct value in every field, so a shifted section shows.
+// Shared fixtures of the model file tests: the 68-byte image of a solved
+// one-variable model and a model with a distinct value in every field, so a
+// shifted section shows.
 #pragma once
 
 #include <bit>

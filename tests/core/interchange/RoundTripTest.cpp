@@ -7,6 +7,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <ostream>
 #include <sstream>
 
 #include "core/files/ModelFile.h"
@@ -17,6 +18,27 @@
 #include "core/solver/Solve.h"
 
 namespace tarnel {
+
+// The format a round trip goes through is printed by its name, not dumped as
+// raw bytes (gtest finds this beside ModelFileKind).
+static void PrintTo(ModelFileKind kind, std::ostream* os) {
+  switch (kind) {
+    case ModelFileKind::kLpd:
+      *os << "Lpd";
+      return;
+    case ModelFileKind::kCplexLp:
+      *os << "Lp";
+      return;
+    case ModelFileKind::kFreeMps:
+      *os << "Mps";
+      return;
+    case ModelFileKind::kUnknown:
+      *os << "Unknown";
+      return;
+  }
+  *os << "ModelFileKind(" << static_cast<int>(kind) << ")";
+}
+
 namespace {
 
 using testing::Lp;

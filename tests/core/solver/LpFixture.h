@@ -11,7 +11,7 @@ namespace tarnel::testing {
 struct Lp {
   int OptType = 0;                     // 0 Max, 1 Min
   std::vector<double> Cost;            // objective coefficients
-  std::vector<std::string> Signs;      // empty: every variable ">=0"
+  std::vector<std::string> Signs{};    // empty: every variable ">=0"
   std::vector<std::vector<double>> A;  // constraint rows
   std::vector<std::string> Rel;
   std::vector<double> Rhs;

@@ -54,128 +54,182 @@ const char* kEq = "=";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SolveOutcomeTest,
-    ::testing::Values(OutcomeCase{"MaxOnePhase",
-                                  {0, {2, 3}, {}, {{1, 1}, {1, 2}}, {kLe, kLe}, {4, 6}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  10,
-                                  {2, 2},
-                                  2},
-                      OutcomeCase{"MinTwoPhases",
-                                  {1, {2, 3}, {}, {{1, 1}, {1, 2}}, {kGe, kGe}, {4, 6}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  -10,
-                                  {2, 2},
-                                  -1},
-                      // x2 is unbounded although x1 has the larger... equal reduced cost and
-                      // would enter: every positive reduced cost is tested.
-                      OutcomeCase{"UnboundedTestsEveryColumn",
-                                  {0, {1, 1}, {}, {{1, -1}, {1, -2}}, {kLe, kLe}, {1, 2}},
-                                  SolveMessage::kNone,
-                                  kUnbounded,
-                                  0,
-                                  {0, 0},
-                                  1},
-                      OutcomeCase{"InfeasibleKeepsPhase1Optimum",
-                                  {0, {1, 1}, {}, {{1, 1}, {1, 1}}, {kLe, kGe}, {2, 4}},
-                                  SolveMessage::kNone,
-                                  kInfeasible,
-                                  -2,
-                                  {0, 0},
-                                  -1},
-                      OutcomeCase{"ManyOptima",
-                                  {0, {1, 1}, {}, {{1, 1}, {1, -1}}, {kLe, kLe}, {4, 2}},
-                                  SolveMessage::kNone,
-                                  kManyOptima,
-                                  4,
-                                  {3, 1},
-                                  -1},
-                      OutcomeCase{"DegeneratePivotZeroRatioWins",
-                                  {0, {1, 0}, {}, {{1, 1}, {1, -1}}, {kLe, kLe}, {2, 0}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  1,
-                                  {1, 1},
-                                  2},
-                      OutcomeCase{"NoMoreColumnsThanRowsIsRefused",
-                                  {0, {1}, {}, {{1}}, {kEq}, {5}},
-                                  SolveMessage::kSinglePoint,
-                                  kNotSolved,
-                                  0,
-                                  {0},
-                                  0},
-                      // Equal reduced costs: the lower column enters, and x2 is left with a
-                      // reduced cost of exactly zero.
-                      OutcomeCase{"EqualReducedCostsPickLowerColumn",
-                                  {0, {1, 1}, {}, {{1, 1}}, {kLe}, {2}},
-                                  SolveMessage::kNone,
-                                  kManyOptima,
-                                  2,
-                                  {2, 0},
-                                  1},
-                      // A free variable that ends negative is read from its copy column.
-                      OutcomeCase{"FreeVariableNegativeValue",
-                                  {1, {1}, {"无约束"}, {{1}}, {kGe}, {-3}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  3,
-                                  {-3},
-                                  1},
-                      OutcomeCase{"FreeVariablePositiveValue",
-                                  {0, {1, 0}, {"无约束", ">=0"}, {{1, 1}}, {kLe}, {4}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  4,
-                                  {4, 0},
-                                  1},
-                      // Any sign other than ">=0" (here the empty text) means free.
-                      OutcomeCase{"UnknownSignCountsAsFree",
-                                  {1, {1}, {""}, {{1}}, {kGe}, {-3}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  3,
-                                  {-3},
-                                  1},
-                      // The unit column x1 lies in a "<=" row: it must not take the row
-                      // from the slack, or two basic columns would share it.
-                      OutcomeCase{"UnitColumnInLessEqualRowIsOrdinary",
-                                  {0, {1, 1}, {}, {{1, 1}, {0, 1}}, {kLe, kGe}, {4, 1}},
-                                  SolveMessage::kNone,
-                                  kManyOptima,
-                                  4,
-                                  {3, 1},
-                                  -1},
-                      // x1 and x2 are both unit columns of the same "=" row.
-                      OutcomeCase{"TwoUnitColumnsInOneRow",
-                                  {0, {1, 2, 1}, {}, {{1, 1, 0}, {0, 0, 1}}, {kEq, kLe}, {2, 5}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  9,
-                                  {0, 2, 5},
-                                  -1},
-                      // A redundant equality leaves an artificial basic at zero after
-                      // phase 1; it must stay at zero through phase 2.
-                      OutcomeCase{"RedundantEqualityRow",
-                                  {0, {1, 0}, {}, {{1, 1}, {2, 2}}, {kEq, kEq}, {2, 4}},
-                                  SolveMessage::kNone,
-                                  kUniqueOptimum,
-                                  2,
-                                  {2, 0},
-                                  -1},
-                      // Overflow in the ratio test: the solve is abandoned as not solved.
-                      OutcomeCase{"OverflowEndsNotSolved",
-                                  {0, {1}, {}, {{1e-300}}, {kLe}, {1e300}},
-                                  SolveMessage::kNumericOverflow,
-                                  kNotSolved,
-                                  0,
-                                  {0},
-                                  1}),
+    ::testing::Values(
+        OutcomeCase{.Name = "MaxOnePhase",
+                    .Model = {.OptType = 0,
+                              .Cost = {2, 3},
+                              .A = {{1, 1}, {1, 2}},
+                              .Rel = {kLe, kLe},
+                              .Rhs = {4, 6}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 10,
+                    .Solution = {2, 2},
+                    .Pivots = 2},
+        OutcomeCase{.Name = "MinTwoPhases",
+                    .Model = {.OptType = 1,
+                              .Cost = {2, 3},
+                              .A = {{1, 1}, {1, 2}},
+                              .Rel = {kGe, kGe},
+                              .Rhs = {4, 6}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = -10,
+                    .Solution = {2, 2},
+                    .Pivots = -1},
+        // x2 is unbounded although x1 has the larger... equal reduced cost and
+        // would enter: every positive reduced cost is tested.
+        OutcomeCase{.Name = "UnboundedTestsEveryColumn",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 1},
+                              .A = {{1, -1}, {1, -2}},
+                              .Rel = {kLe, kLe},
+                              .Rhs = {1, 2}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUnbounded,
+                    .Obj = 0,
+                    .Solution = {0, 0},
+                    .Pivots = 1},
+        OutcomeCase{.Name = "InfeasibleKeepsPhase1Optimum",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 1},
+                              .A = {{1, 1}, {1, 1}},
+                              .Rel = {kLe, kGe},
+                              .Rhs = {2, 4}},
+                    .Message = SolveMessage::kNone,
+                    .State = kInfeasible,
+                    .Obj = -2,
+                    .Solution = {0, 0},
+                    .Pivots = -1},
+        OutcomeCase{.Name = "ManyOptima",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 1},
+                              .A = {{1, 1}, {1, -1}},
+                              .Rel = {kLe, kLe},
+                              .Rhs = {4, 2}},
+                    .Message = SolveMessage::kNone,
+                    .State = kManyOptima,
+                    .Obj = 4,
+                    .Solution = {3, 1},
+                    .Pivots = -1},
+        OutcomeCase{.Name = "DegeneratePivotZeroRatioWins",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 0},
+                              .A = {{1, 1}, {1, -1}},
+                              .Rel = {kLe, kLe},
+                              .Rhs = {2, 0}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 1,
+                    .Solution = {1, 1},
+                    .Pivots = 2},
+        OutcomeCase{.Name = "NoMoreColumnsThanRowsIsRefused",
+                    .Model = {.OptType = 0, .Cost = {1}, .A = {{1}}, .Rel = {kEq}, .Rhs = {5}},
+                    .Message = SolveMessage::kSinglePoint,
+                    .State = kNotSolved,
+                    .Obj = 0,
+                    .Solution = {0},
+                    .Pivots = 0},
+        // Equal reduced costs: the lower column enters, and x2 is left with a
+        // reduced cost of exactly zero.
+        OutcomeCase{
+            .Name = "EqualReducedCostsPickLowerColumn",
+            .Model = {.OptType = 0, .Cost = {1, 1}, .A = {{1, 1}}, .Rel = {kLe}, .Rhs = {2}},
+            .Message = SolveMessage::kNone,
+            .State = kManyOptima,
+            .Obj = 2,
+            .Solution = {2, 0},
+            .Pivots = 1},
+        // A free variable that ends negative is read from its copy column.
+        OutcomeCase{.Name = "FreeVariableNegativeValue",
+                    .Model = {.OptType = 1,
+                              .Cost = {1},
+                              .Signs = {"无约束"},
+                              .A = {{1}},
+                              .Rel = {kGe},
+                              .Rhs = {-3}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 3,
+                    .Solution = {-3},
+                    .Pivots = 1},
+        OutcomeCase{.Name = "FreeVariablePositiveValue",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 0},
+                              .Signs = {"无约束", ">=0"},
+                              .A = {{1, 1}},
+                              .Rel = {kLe},
+                              .Rhs = {4}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 4,
+                    .Solution = {4, 0},
+                    .Pivots = 1},
+        // Any sign other than ">=0" (here the empty text) means free.
+        OutcomeCase{
+            .Name = "UnknownSignCountsAsFree",
+            .Model =
+                {.OptType = 1, .Cost = {1}, .Signs = {""}, .A = {{1}}, .Rel = {kGe}, .Rhs = {-3}},
+            .Message = SolveMessage::kNone,
+            .State = kUniqueOptimum,
+            .Obj = 3,
+            .Solution = {-3},
+            .Pivots = 1},
+        // The unit column x1 lies in a "<=" row: it must not take the row
+        // from the slack, or two basic columns would share it.
+        OutcomeCase{.Name = "UnitColumnInLessEqualRowIsOrdinary",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 1},
+                              .A = {{1, 1}, {0, 1}},
+                              .Rel = {kLe, kGe},
+                              .Rhs = {4, 1}},
+                    .Message = SolveMessage::kNone,
+                    .State = kManyOptima,
+                    .Obj = 4,
+                    .Solution = {3, 1},
+                    .Pivots = -1},
+        // x1 and x2 are both unit columns of the same "=" row.
+        OutcomeCase{.Name = "TwoUnitColumnsInOneRow",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 2, 1},
+                              .A = {{1, 1, 0}, {0, 0, 1}},
+                              .Rel = {kEq, kLe},
+                              .Rhs = {2, 5}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 9,
+                    .Solution = {0, 2, 5},
+                    .Pivots = -1},
+        // A redundant equality leaves an artificial basic at zero after
+        // phase 1; it must stay at zero through phase 2.
+        OutcomeCase{.Name = "RedundantEqualityRow",
+                    .Model = {.OptType = 0,
+                              .Cost = {1, 0},
+                              .A = {{1, 1}, {2, 2}},
+                              .Rel = {kEq, kEq},
+                              .Rhs = {2, 4}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 2,
+                    .Solution = {2, 0},
+                    .Pivots = -1},
+        // Overflow in the ratio test: the solve is abandoned as not solved.
+        OutcomeCase{
+            .Name = "OverflowEndsNotSolved",
+            .Model = {.OptType = 0, .Cost = {1}, .A = {{1e-300}}, .Rel = {kLe}, .Rhs = {1e300}},
+            .Message = SolveMessage::kNumericOverflow,
+            .State = kNotSolved,
+            .Obj = 0,
+            .Solution = {0},
+            .Pivots = 1}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.Name; });
 
 TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
-  ModelStore store =
-      MakeStore({0, {1, 1}, {}, {{-1, -2}, {3, 0}, {1, 1}}, {kGe, kEq, kLe}, {-4, -6, 0}});
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {1, 1},
+                                .A = {{-1, -2}, {3, 0}, {1, 1}},
+                                .Rel = {kGe, kEq, kLe},
+                                .Rhs = {-4, -6, 0}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "=", "<="}));
@@ -193,7 +247,8 @@ TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
 }
 
 TEST(SolveTest, SetsSignFlagsEvenWhenRefused) {
-  ModelStore store = MakeStore({0, {1}, {">=0"}, {{1}}, {kEq}, {5}});
+  ModelStore store = MakeStore(
+      {.OptType = 0, .Cost = {1}, .Signs = {">=0"}, .A = {{1}}, .Rel = {kEq}, .Rhs = {5}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kSinglePoint);
   EXPECT_TRUE(state.AnyNonNeg);
@@ -202,7 +257,8 @@ TEST(SolveTest, SetsSignFlagsEvenWhenRefused) {
 }
 
 TEST(SolveTest, MinimisationSetsIsMinAndNegatedObjective) {
-  ModelStore store = MakeStore({1, {1, 1}, {}, {{1, 2}}, {kGe}, {4}});
+  ModelStore store =
+      MakeStore({.OptType = 1, .Cost = {1, 1}, .A = {{1, 2}}, .Rel = {kGe}, .Rhs = {4}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_TRUE(state.IsMin);
@@ -215,12 +271,11 @@ TEST(SolveTest, MinimisationSetsIsMinAndNegatedObjective) {
 // ties returns to its starting basis after six degenerate pivots; the
 // degenerate-pivot counter must break the cycle.
 TEST(SolveTest, CyclingModelTerminatesAtTheOptimum) {
-  ModelStore store = MakeStore({0,
-                                {10, -57, -9, -24},
-                                {},
-                                {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
-                                {kLe, kLe, kLe},
-                                {0, 0, 1}});
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24},
+                                .A = {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
+                                .Rel = {kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(state.SolveState, kUniqueOptimum);
@@ -239,12 +294,11 @@ TEST(SolveTest, CyclingModelTerminatesAtTheOptimum) {
 TEST(SolveTest, BlandLeavingTieGoesToTheLowestBasicColumn) {
   // max 10x1 - 57x2 - 9x3 - 24x4
   //   0.5x1 - 5.5x2 - 2.5x3 + 9x4 <= 0;  0.5x1 - 1.5x2 - 0.5x3 + x4 <= 0;  x1 <= 1
-  ModelStore cycling = MakeStore({0,
-                                  {10, -57, -9, -24},
-                                  {},
-                                  {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
-                                  {kLe, kLe, kLe},
-                                  {0, 0, 1}});
+  ModelStore cycling = MakeStore({.OptType = 0,
+                                  .Cost = {10, -57, -9, -24},
+                                  .A = {{0.5, -5.5, -2.5, 9}, {0.5, -1.5, -0.5, 1}, {1, 0, 0, 0}},
+                                  .Rel = {kLe, kLe, kLe},
+                                  .Rhs = {0, 0, 1}});
   SolverState state;
   ASSERT_EQ(Solve(cycling, state), SolveMessage::kNone);
   EXPECT_EQ(state.PivotCount, 55);
@@ -252,12 +306,11 @@ TEST(SolveTest, BlandLeavingTieGoesToTheLowestBasicColumn) {
 
   // The same with a fifth column -10x5 of entries 0.5, 3, -0.5.
   ModelStore wider =
-      MakeStore({0,
-                 {10, -57, -9, -24, -10},
-                 {},
-                 {{0.5, -5.5, -2.5, 9, 0.5}, {0.5, -1.5, -0.5, 1, 3}, {1, 0, 0, 0, -0.5}},
-                 {kLe, kLe, kLe},
-                 {0, 0, 1}});
+      MakeStore({.OptType = 0,
+                 .Cost = {10, -57, -9, -24, -10},
+                 .A = {{0.5, -5.5, -2.5, 9, 0.5}, {0.5, -1.5, -0.5, 1, 3}, {1, 0, 0, 0, -0.5}},
+                 .Rel = {kLe, kLe, kLe},
+                 .Rhs = {0, 0, 1}});
   ASSERT_EQ(Solve(wider, state), SolveMessage::kNone);
   EXPECT_EQ(state.PivotCount, 55);
   EXPECT_EQ(state.SolveState, kUniqueOptimum);
@@ -274,8 +327,12 @@ TEST(SolveTest, BlandLeavingTieGoesToTheLowestBasicColumn) {
 // it enters and x1 = -2. Costed 0.0, it would never enter and the answer
 // would be x1 = 0 with objective 0.
 TEST(SolveTest, FreeVariableCopyColumnCarriesTheNegatedCostInPhaseTwo) {
-  ModelStore store =
-      MakeStore({0, {-1, 0}, {"无约束", ">=0"}, {{-1, 1}, {0, 1}}, {kLe, kGe}, {3, 1}});
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {-1, 0},
+                                .Signs = {"无约束", ">=0"},
+                                .A = {{-1, 1}, {0, 1}},
+                                .Rel = {kLe, kGe},
+                                .Rhs = {3, 1}});
   SolverState state;
   ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_TRUE(state.NeedPhase1);
@@ -290,15 +347,14 @@ TEST(SolveTest, FreeVariableCopyColumnCarriesTheNegatedCostInPhaseTwo) {
 // earlier ends it after 51 pivots instead of 56.
 TEST(SolveTest, BlandsRuleStartsAtTheFiftiethDegeneratePivot) {
   // max 10x1 - 57x2 - 9x3 - 24x4 + 10x5 - 5x6
-  ModelStore store = MakeStore({0,
-                                {10, -57, -9, -24, 10, -5},
-                                {},
-                                {{0.5, -5.5, -2.5, 9, 0.5, 1},
-                                 {0.5, -1.5, -0.5, 1, 1, 2},
-                                 {1, 0, 0, 0, 0.5, 0},
-                                 {-0.5, -0.5, 0.5, 2, -0.5, 0}},
-                                {kLe, kLe, kLe, kLe},
-                                {0, 0, 1, 0}});
+  ModelStore store = MakeStore({.OptType = 0,
+                                .Cost = {10, -57, -9, -24, 10, -5},
+                                .A = {{0.5, -5.5, -2.5, 9, 0.5, 1},
+                                      {0.5, -1.5, -0.5, 1, 1, 2},
+                                      {1, 0, 0, 0, 0.5, 0},
+                                      {-0.5, -0.5, 0.5, 2, -0.5, 0}},
+                                .Rel = {kLe, kLe, kLe, kLe},
+                                .Rhs = {0, 0, 1, 0}});
   SolverState state;
   ASSERT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(state.PivotCount, 56);
@@ -363,7 +419,8 @@ TEST(SolveTest, APositiveRatioRestartsTheDegenerateCount) {
 }
 
 TEST(SolveTest, EqualRatiosPickTheLowerRow) {
-  ModelStore store = MakeStore({0, {1}, {}, {{1}, {1}}, {kLe, kLe}, {2, 2}});
+  ModelStore store =
+      MakeStore({.OptType = 0, .Cost = {1}, .A = {{1}, {1}}, .Rel = {kLe, kLe}, .Rhs = {2, 2}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
   EXPECT_EQ(state.BasisCol[0], 0);
@@ -371,7 +428,8 @@ TEST(SolveTest, EqualRatiosPickTheLowerRow) {
 }
 
 TEST(SolveTest, CancelRequestStopsAtTheNextPivot) {
-  ModelStore store = MakeStore({0, {2, 3}, {}, {{1, 1}, {1, 2}}, {kLe, kLe}, {4, 6}});
+  ModelStore store = MakeStore(
+      {.OptType = 0, .Cost = {2, 3}, .A = {{1, 1}, {1, 2}}, .Rel = {kLe, kLe}, .Rhs = {4, 6}});
   SolverState state;
   SolveProgress progress;
   progress.CancelRequested = true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsThePreviousFileAndTheFlags) {
   OpenThroughMenu(kept);
   const QByteArray previous = ReadBytes(kept);
   wizard_model_ = BigSample();
-  Trigger("N7");  // Edit: the wizard computes the bigger model
+  Trigger(kMenuWizard);  // Edit: the wizard computes the bigger model
   ASSERT_TRUE(app_.Flags.ModelChanged);
   ASSERT_FALSE(app_.Flags.Untitled);
   dialogs_.Calls.clear();
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsThePreviousFileAndTheFlags) {
   {
     const FileSizeLimit limit(1024);
     ASSERT_TRUE(limit.Ok());
-    Trigger("N4");
+    Trigger(kMenuSave);
   }
   EXPECT_EQ(Prompts(dialogs_), QStringList{QStringLiteral("文件保存失败")});
   EXPECT_EQ(ReadBytes(kept), previous);
@@ -96,7 +97,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsThePreviousFileAndTheFlags) {
 
   // Once the disk has room again the same Save writes the new model.
   dialogs_.Calls.clear();
-  Trigger("N4");
+  Trigger(kMenuSave);
   EXPECT_TRUE(Prompts(dialogs_).isEmpty());
   EXPECT_EQ(ReadBytes(kept), CurrentImage());
   EXPECT_FALSE(app_.Flags.ModelChanged);
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, SaveAsToWhatCannotBeAFileFails) {
     dialogs_.Calls.clear();
     dialogs_.SaveAnswers.push_back(t.chosen);
     if (t.asks_to_replace) dialogs_.ReplaceAnswers.push_back(true);
-    Trigger("N5");
+    Trigger(kMenuSaveAs);
     EXPECT_EQ(Prompts(dialogs_), QStringList{QStringLiteral("文件保存失败")});
     EXPECT_TRUE(app_.Flags.ModelChanged);
     EXPECT_TRUE(app_.Flags.Untitled);
@@ -138,7 +139,7 @@ TEST_F(MainWindowTest, SaveAsToWhatCannotBeAFileFails) {
   // The next dialog starts from the name and folder of before.
   dialogs_.Calls.clear();
   dialogs_.SaveAnswers.push_back(std::nullopt);
-  Trigger("N5");
+  Trigger(kMenuSaveAs);
   const auto asked = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].InitialDir, path_before);

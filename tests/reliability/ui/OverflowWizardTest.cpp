@@ -1,6 +1,7 @@
 // A solve that overflows, run from the real wizard: the "提示" box
 // "数值超出范围，无法求解", the wizard closing as accepted with the "not
 // solved" outcome, and a second Compute of an ordinary model working as usual.
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 #include "core/solver/SolverState.h"
 
@@ -16,12 +17,12 @@ class OverflowWizardTest : public WizardTest {
     FillPage1(QStringLiteral("2"), QStringLiteral("1"), 0);
     TypeCost(1, c1);
     TypeCost(2, c2);
-    Press("Next");
+    Press(kWizardNext);
     TypeCell(1, 1, a1);
     TypeCell(2, 1, a2);
     TypeCell(3, 1, QStringLiteral("<="));
     TypeCell(4, 1, b);
-    Press("Count");
+    Press(kWizardCompute);
   }
 };
 

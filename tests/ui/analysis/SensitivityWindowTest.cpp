@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 #include "core/solver/Solve.h"
 #include "ui/analysis/SensitivityWindow.h"
 
@@ -65,7 +66,7 @@ class SensitivityWindowTest : public MainWindowTest {
 
   void Compute(const SampleModel& model) {
     wizard_model_ = model;
-    Trigger("N7");
+    Trigger(kMenuWizard);
   }
 
   SensitivityWindow* Window() const { return form_->findChild<SensitivityWindow*>(); }
@@ -88,22 +89,26 @@ class SensitivityWindowTest : public MainWindowTest {
     return cells;
   }
 
-  QString Note() const { return Window()->findChild<QLabel*>(QStringLiteral("Note"))->text(); }
+  QString Note() const {
+    return Window()->findChild<QLabel*>(QString::fromLatin1(kSensitivityNote))->text();
+  }
   bool NoteShown() const {
-    return !Window()->findChild<QLabel*>(QStringLiteral("Note"))->isHidden();
+    return !Window()->findChild<QLabel*>(QString::fromLatin1(kSensitivityNote))->isHidden();
   }
   bool ExportEnabled() const {
-    return Window()->findChild<QPushButton*>(QStringLiteral("ExportCsv"))->isEnabled();
+    return Window()
+        ->findChild<QPushButton*>(QString::fromLatin1(kSensitivityExportCsv))
+        ->isEnabled();
   }
 
   void ExpectMaxSampleTables() const {
-    const QTableWidget& vars = *Table("VariableTable");
+    const QTableWidget& vars = *Table(kSensitivityVariables);
     ASSERT_EQ(vars.rowCount(), 2);
     EXPECT_EQ(Header(vars),
               QStringList({"变量", "最优值", "检验数", "目标系数", "允许增加量", "允许减少量"}));
     EXPECT_EQ(Row(vars, 0), QStringList({"X1", "2", "0", "3", "4.5", "3"}));
     EXPECT_EQ(Row(vars, 1), QStringList({"X2", "6", "0", "5", "∞", "3"}));
-    const QTableWidget& rows = *Table("ConstraintTable");
+    const QTableWidget& rows = *Table(kSensitivityConstraints);
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(Header(rows), QStringList({"约束", "左端值", "关系", "右端值", "松弛/剩余量",
                                          "影子价格", "允许增加量", "允许减少量"}));
@@ -114,8 +119,8 @@ class SensitivityWindowTest : public MainWindowTest {
 };
 
 TEST_F(SensitivityWindowTest, MenuItemWithCtrlR) {
-  auto* analysis = Find<QMenu>("AnalysisMenu");
-  auto* item = Find<QAction>("SensitivityItem");
+  auto* analysis = Find<QMenu>(kMenuAnalysis);
+  auto* item = Find<QAction>(kMenuSensitivity);
   ASSERT_NE(item, nullptr);
   // The first item of the menu; the other analysis windows follow it.
   ASSERT_FALSE(analysis->actions().isEmpty());
@@ -144,21 +149,22 @@ TEST_F(SensitivityWindowTest, ShowsTheComputedModelAndStaysNonModal) {
 
 TEST_F(SensitivityWindowTest, FollowsEveryNewModelAndOutcome) {
   Compute(MaxSample());
-  Trigger("SensitivityItem");
+  Trigger(kMenuSensitivity);
   ExpectMaxSampleTables();
 
   // Another Compute: the other model's figures, never the old ones.
   Compute(MinSample());
-  ASSERT_EQ(Table("VariableTable")->rowCount(), 3);
-  EXPECT_EQ(Row(*Table("VariableTable"), 1), QStringList({"X2", "0", "2.5", "2", "∞", "2.5"}));
-  EXPECT_EQ(Row(*Table("ConstraintTable"), 1),
+  ASSERT_EQ(Table(kSensitivityVariables)->rowCount(), 3);
+  EXPECT_EQ(Row(*Table(kSensitivityVariables), 1),
+            QStringList({"X2", "0", "2.5", "2", "∞", "2.5"}));
+  EXPECT_EQ(Row(*Table(kSensitivityConstraints), 1),
             QStringList({"2", "1.5", "=", "1.5", "0", "-0.5", "∞", "∞"}));
 
   // Open a model without an optimum: no figures, and why.
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);
   OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
-  EXPECT_EQ(Table("VariableTable")->rowCount(), 0);
-  EXPECT_EQ(Table("ConstraintTable")->rowCount(), 0);
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 0);
+  EXPECT_EQ(Table(kSensitivityConstraints)->rowCount(), 0);
   EXPECT_TRUE(NoteShown());
   EXPECT_EQ(Note(), QStringLiteral("此优化问题无可行解，无法进行灵敏度分析。"));
   EXPECT_FALSE(ExportEnabled());
@@ -172,34 +178,34 @@ TEST_F(SensitivityWindowTest, FollowsEveryNewModelAndOutcome) {
 
 TEST_F(SensitivityWindowTest, HiddenWindowForgetsAndReopensOnTheCurrentModel) {
   Compute(MaxSample());
-  Trigger("SensitivityItem");
+  Trigger(kMenuSensitivity);
   Window()->close();
   Compute(MinSample());
-  EXPECT_EQ(Table("VariableTable")->rowCount(), 0);  // nothing of the old model kept
-  Trigger("SensitivityItem");
-  EXPECT_EQ(Table("VariableTable")->rowCount(), 3);
-  EXPECT_EQ(Row(*Table("VariableTable"), 0), QStringList({"X1", "4", "0", "-1", "0.5", "∞"}));
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 0);  // nothing of the old model kept
+  Trigger(kMenuSensitivity);
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 3);
+  EXPECT_EQ(Row(*Table(kSensitivityVariables), 0), QStringList({"X1", "4", "0", "-1", "0.5", "∞"}));
 }
 
 TEST_F(SensitivityWindowTest, NoModelYetIsExplained) {
-  Trigger("SensitivityItem");
+  Trigger(kMenuSensitivity);
   EXPECT_EQ(Note(), QStringLiteral("尚未建立模型，无法进行灵敏度分析。"));
-  EXPECT_EQ(Table("VariableTable")->rowCount(), 0);
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 0);
   EXPECT_FALSE(ExportEnabled());
 }
 
 TEST_F(SensitivityWindowTest, DegenerateOptimumIsTold) {
   Compute(DegenerateSample());
-  Trigger("SensitivityItem");
+  Trigger(kMenuSensitivity);
   EXPECT_TRUE(NoteShown());
   EXPECT_EQ(Note(), QStringLiteral("最优解退化：影子价格和变化范围取决于当前最优基"));
-  EXPECT_EQ(Table("VariableTable")->rowCount(), 2);
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 2);
 }
 
 TEST_F(SensitivityWindowTest, CtrlCCopiesTheSelectionAsTabSeparatedText) {
   Compute(MaxSample());
-  Trigger("SensitivityItem");
-  QTableWidget* rows = Table("ConstraintTable");
+  Trigger(kMenuSensitivity);
+  QTableWidget* rows = Table(kSensitivityConstraints);
   Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
   rows->setFocus();
@@ -215,10 +221,11 @@ TEST_F(SensitivityWindowTest, CtrlCCopiesTheSelectionAsTabSeparatedText) {
 
 TEST_F(SensitivityWindowTest, ExportWritesTheCsvOfTheCommandLine) {
   Compute(MaxSample());
-  Trigger("SensitivityItem");
+  Trigger(kMenuSensitivity);
   const QString path = PathIn(QStringLiteral("ranges.csv"));
   dialogs_.CsvSaveAnswers.push_back(path);
-  QTest::mouseClick(Window()->findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
+  QTest::mouseClick(Window()->findChild<QPushButton*>(QString::fromLatin1(kSensitivityExportCsv)),
+                    Qt::LeftButton);
   EXPECT_EQ(ReadBytes(path),
             QByteArray("variable,value,reduced_cost,objective_coefficient,allowable_increase,"
                        "allowable_decrease\n"

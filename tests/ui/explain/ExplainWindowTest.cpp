@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 #include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
 #include "ui/explain/ExplainWindow.h"
@@ -57,11 +58,11 @@ QString Expected(const SampleModel& m) {
 
 class ExplainWindowTest : public MainWindowTest {
  protected:
-  ExplainWindow* Window() const { return form_->findChild<ExplainWindow*>("ExplainWindow"); }
+  ExplainWindow* Window() const { return form_->findChild<ExplainWindow*>(kExplainWindow); }
 
   // Opens the window (or brings it up) and waits for its text.
   ExplainWindow* ShowExplanation() {
-    Trigger("ExplainItem");
+    Trigger(kMenuExplain);
     ExplainWindow* window = Window();
     if (window == nullptr) return nullptr;
     QSignalSpy finished(window, &ExplainWindow::Finished);
@@ -80,7 +81,7 @@ class ExplainWindowTest : public MainWindowTest {
 };
 
 TEST_F(ExplainWindowTest, ItemFollowsTheOutcome) {
-  QAction* item = Find<QAction>("ExplainItem");
+  QAction* item = Find<QAction>(kMenuExplain);
   EXPECT_EQ(item->text(), QStringLiteral("原因分析"));
   EXPECT_FALSE(item->isEnabled());  // no model yet
   OpenThroughMenu(WriteSample(QStringLiteral("max.lpd"), MaxSample()));
@@ -90,8 +91,8 @@ TEST_F(ExplainWindowTest, ItemFollowsTheOutcome) {
   OpenThroughMenu(WriteSample(QStringLiteral("unbounded.lpd"), UnboundedSample()));
   EXPECT_TRUE(item->isEnabled());
   // The other menus are as they were.
-  EXPECT_EQ(Find<QAction>("N2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-  EXPECT_EQ(Find<QAction>("N7")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(Find<QAction>(kMenuNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(Find<QAction>(kMenuWizard)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
 TEST_F(ExplainWindowTest, ShowsAndCopiesTheExplanationOfTheCurrentModel) {
@@ -105,7 +106,7 @@ TEST_F(ExplainWindowTest, ShowsAndCopiesTheExplanationOfTheCurrentModel) {
   Screenshot(window, "explain-infeasible.png");
 
   QGuiApplication::clipboard()->clear();
-  QTest::mouseClick(window->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+  QTest::mouseClick(window->findChild<QPushButton*>(kCopyButton), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected(InfeasibleSample()));
 
   // Another model with an outcome to explain: the same window follows it.
@@ -122,15 +123,15 @@ TEST_F(ExplainWindowTest, ShowsAndCopiesTheExplanationOfTheCurrentModel) {
   // A model with an optimum: nothing to explain, the window goes.
   wizard_model_ = MaxSample();
   wizard_computes_ = true;
-  Trigger("N7");
+  Trigger(kMenuWizard);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Window(), nullptr);
-  EXPECT_FALSE(Find<QAction>("ExplainItem")->isEnabled());
+  EXPECT_FALSE(Find<QAction>(kMenuExplain)->isEnabled());
 }
 
 TEST_F(ExplainWindowTest, ClosingWhileItWorksLeavesNothingBehind) {
   OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
-  Trigger("ExplainItem");
+  Trigger(kMenuExplain);
   ExplainWindow* window = Window();
   ASSERT_NE(window, nullptr);
   window->close();  // may still be working: the worker is stopped and joined

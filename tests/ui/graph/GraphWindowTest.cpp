@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "ObjectNames.h"
 #include "main/MainWindowFixture.h"
 #include "ui/graph/GraphWindow.h"
 
@@ -31,16 +32,16 @@ SampleModel ManyOptimaSample() {
 
 class GraphWindowTest : public MainWindowTest {
  protected:
-  QAction* Item() const { return Find<QAction>("GraphItem"); }
+  QAction* Item() const { return Find<QAction>(kMenuGraph); }
 
   GraphWindow* Window() const {
-    return form_->findChild<GraphWindow*>(QStringLiteral("GraphWindow"));
+    return form_->findChild<GraphWindow*>(QString::fromLatin1(kGraphWindow));
   }
 
   void Compute(const SampleModel& model) {
     wizard_model_ = model;
     wizard_computes_ = true;
-    Trigger("N7");
+    Trigger(kMenuWizard);
   }
 
   GraphWindow* OpenGraph() {
@@ -67,7 +68,7 @@ class GraphWindowTest : public MainWindowTest {
 };
 
 TEST_F(GraphWindowTest, ItemIsInTheAnalysisMenuAndWaitsForATwoVariableModel) {
-  auto* menu = Find<QMenu>("AnalysisMenu");
+  auto* menu = Find<QMenu>(kMenuAnalysis);
   ASSERT_TRUE(menu->actions().contains(Item()));
   EXPECT_EQ(Item()->text(), QStringLiteral("图解法"));
   EXPECT_FALSE(Item()->isEnabled());
@@ -123,15 +124,15 @@ TEST_F(GraphWindowTest, ExportsPngAndSvgThroughTheSaveDialog) {
 
   // A name typed without its ending gets it.
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("graph")));
-  ClickButton(window, "ExportPngButton");
+  ClickButton(window, kGraphExportPng);
   const QByteArray png = ReadBytes(PathIn(QStringLiteral("graph.png")));
   ASSERT_FALSE(png.isEmpty());
   EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
   const QImage image = QImage::fromData(png, "PNG");
-  EXPECT_EQ(image.size(), window->findChild<QWidget*>(QStringLiteral("GraphCanvas"))->size());
+  EXPECT_EQ(image.size(), window->findChild<QWidget*>(QString::fromLatin1(kGraphCanvas))->size());
 
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("graph.svg")));
-  ClickButton(window, "ExportSvgButton");
+  ClickButton(window, kGraphExportSvg);
   const QByteArray svg = ReadBytes(PathIn(QStringLiteral("graph.svg")));
   EXPECT_TRUE(svg.contains("<svg"));
   EXPECT_TRUE(svg.contains("</svg>"));
@@ -144,12 +145,12 @@ TEST_F(GraphWindowTest, ExportsPngAndSvgThroughTheSaveDialog) {
 
   // Cancelled: nothing written, nothing said.
   dialogs_.ExportAnswers.push_back(std::nullopt);
-  ClickButton(window, "ExportPngButton");
+  ClickButton(window, kGraphExportPng);
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kPrompt).empty());
 
   // A directory that does not exist: the failure is reported.
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("missing/graph.png")));
-  ClickButton(window, "ExportPngButton");
+  ClickButton(window, kGraphExportPng);
   const std::vector<DialogCall> prompts = dialogs_.CallsOf(DialogKind::kPrompt);
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].Text, QStringLiteral("文件保存失败"));
@@ -161,10 +162,10 @@ TEST_F(GraphWindowTest, CopyPutsThePictureOnTheClipboard) {
   GraphWindow* window = OpenGraph();
   ASSERT_NE(window, nullptr);
   QGuiApplication::clipboard()->clear();
-  ClickButton(window, "CopyButton");
+  ClickButton(window, kCopyButton);
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
-  EXPECT_EQ(copied.size(), window->findChild<QWidget*>(QStringLiteral("GraphCanvas"))->size());
+  EXPECT_EQ(copied.size(), window->findChild<QWidget*>(QString::fromLatin1(kGraphCanvas))->size());
 }
 
 }  // namespace

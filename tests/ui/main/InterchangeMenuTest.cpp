@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 #include "core/interchange/ModelImport.h"
 
 namespace tarnel::testing {
@@ -16,11 +17,12 @@ QStringList PromptTexts(const ScriptedDialogs& dialogs) {
 }
 
 TEST_F(MainWindowTest, InterchangeItemsFollowTheProjectItemsAfterASeparator) {
-  const QList<QAction*> items = Find<QMenu>("N1")->actions();
+  const QList<QAction*> items = Find<QMenu>(kMenuProject)->actions();
   ASSERT_GE(items.size(), 7);
   QStringList names;
   for (int k = 0; k < 4; ++k) names << items[k]->objectName();
-  EXPECT_EQ(names, QStringList({"N2", "N3", "N4", "N5"})) << "the original items stay first";
+  EXPECT_EQ(names, QStringList({kMenuNew, kMenuOpen, kMenuSave, kMenuSaveAs}))
+      << "the original items stay first";
   EXPECT_TRUE(items[4]->isSeparator());
   EXPECT_EQ(items[5]->text(), QStringLiteral("导入…"));
   EXPECT_EQ(items[6]->text(), QStringLiteral("导出模型…"));
@@ -33,7 +35,7 @@ TEST_F(MainWindowTest, ImportShowsTheModelUnsolvedAsANewUntitledProject) {
                                   "max\n obj: 3 x + 5 y\nst\n a: x <= 4\n b: 2 y <= 12\n"
                                   " c: 3 x + 2 y <= 18\nbounds\n y <= 100\nend\n");
   dialogs_.ImportAnswers.push_back(path);
-  Trigger("ImportItem");
+  Trigger(kMenuImport);
   EXPECT_EQ(MemoLines(), QStringList({"数学模型：MaxZ=3X1+5X2", "            X1    <=4",
                                       "               2X2<=12", "           3X1+2X2<=18",
                                       "                X2<=100", "          X1，X2>=0"}));
@@ -46,7 +48,7 @@ TEST_F(MainWindowTest, ImportShowsTheModelUnsolvedAsANewUntitledProject) {
   EXPECT_TRUE(app_.Flags.ModelChanged);
   EXPECT_EQ(app_.Solver.SolveState, kNotSolved);
   ExpectSavingEnabled(State(), true);
-  EXPECT_TRUE(Find<QAction>("ExportModelItem")->isEnabled());
+  EXPECT_TRUE(Find<QAction>(kMenuExportModel)->isEnabled());
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
@@ -54,7 +56,7 @@ TEST_F(MainWindowTest, ImportAsksBeforeDroppingTheModelAndCancelKeepsIt) {
   MakeUntitledModel(MaxSample());
   const WindowState before = State();
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kCancel);
-  Trigger("ImportItem");
+  Trigger(kMenuImport);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kAskYesNoCancel).size(), 1u);
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kImport).empty());
   ExpectSameState(before, State());
@@ -66,7 +68,7 @@ TEST_F(MainWindowTest, RefusedImportSaysWhyAndChangesNothing) {
   const QString bad =
       WriteBytes(QStringLiteral("bad.mps"), "NAME\nROWS\n N obj\nCOLUMNS\n x obj 1 c9 2\nENDATA\n");
   dialogs_.ImportAnswers.push_back(bad);
-  Trigger("ImportItem");
+  Trigger(kMenuImport);
   EXPECT_EQ(PromptTexts(dialogs_), QStringList({"无法导入该文件：第 5 行：找不到行“c9”"}));
   ExpectSameState(before, State());
 }
@@ -76,7 +78,7 @@ TEST_F(MainWindowTest, ExportWritesTheCurrentModelAndChangesNothing) {
   const WindowState before = State();
   const QString out = PathIn(QStringLiteral("min.mps"));
   dialogs_.ModelExportAnswers.push_back(out);
-  Trigger("ExportModelItem");
+  Trigger(kMenuExportModel);
   EXPECT_TRUE(PromptTexts(dialogs_).isEmpty());
   ExpectSameState(before, State());
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kModelExport).size(), 1u);
@@ -89,7 +91,7 @@ TEST_F(MainWindowTest, ExportWritesTheCurrentModelAndChangesNothing) {
   EXPECT_EQ(back.Store.VarSign, MinSample().Store.VarSign);
 
   dialogs_.ModelExportAnswers.push_back(PathIn(QStringLiteral("no/such/dir/x.lp")));
-  Trigger("ExportModelItem");
+  Trigger(kMenuExportModel);
   EXPECT_EQ(PromptTexts(dialogs_), QStringList({"文件保存失败"}));
 }
 

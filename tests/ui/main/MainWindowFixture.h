@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ObjectNames.h"
 #include "ScriptedDialogs.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
@@ -37,7 +38,8 @@ struct SampleModel {
   QStringList ReportLines;  // what Memo1 shows for it
 };
 
-// The maximisation of the report's first worked example.
+// Max 3x1 + 5x2 with x1 <= 4, 2x2 <= 12, 3x1 + 2x2 <= 18, x >= 0: the unique
+// optimum x = (2, 6), MaxZ = 36.
 inline SampleModel MaxSample() {
   SampleModel m;
   ModelStore& s = m.Store;
@@ -63,7 +65,8 @@ inline SampleModel MaxSample() {
   return m;
 }
 
-// The minimisation with a free variable of the second worked example.
+// Min -x1 + 2x2 + 0.5x3 with x1 + x2 <= 4, x1 - x3 = 1.5, x1, x2 >= 0 and x3
+// free: the unique optimum x = (4, 0, 2.5), MinZ = -2.75.
 inline SampleModel MinSample() {
   SampleModel m;
   ModelStore& s = m.Store;
@@ -139,7 +142,7 @@ class MainWindowTest : public ::testing::Test {
     return found;
   }
 
-  QPlainTextEdit* Memo() const { return Find<QPlainTextEdit>("Memo1"); }
+  QPlainTextEdit* Memo() const { return Find<QPlainTextEdit>(kReportBox); }
   QStringList MemoLines() const { return Memo()->toPlainText().split(QLatin1Char('\n')); }
 
   QString StartPath() const { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
@@ -182,14 +185,14 @@ class MainWindowTest : public ::testing::Test {
   void MakeUntitledModel(const SampleModel& model) {
     wizard_model_ = model;
     wizard_computes_ = true;
-    Trigger("N2");
+    Trigger(kMenuNew);
     ASSERT_TRUE(app_.Flags.Untitled);
   }
 
   // Opens a file through the menu, answering the open dialog with path.
   void OpenThroughMenu(const QString& path) {
     dialogs_.OpenAnswers.push_back(path);
-    Trigger("N3");
+    Trigger(kMenuOpen);
   }
 
   WindowState State() const {
@@ -198,9 +201,9 @@ class MainWindowTest : public ::testing::Test {
     s.ProjectName = form_->ProjectName;
     s.ProjectPath = form_->ProjectPath;
     s.Memo = Memo()->toPlainText();
-    s.N4 = Find<QAction>("N4")->isEnabled();
-    s.N5 = Find<QAction>("N5")->isEnabled();
-    s.SaveButton = Find<QToolButton>("Save")->isEnabled();
+    s.N4 = Find<QAction>(kMenuSave)->isEnabled();
+    s.N5 = Find<QAction>(kMenuSaveAs)->isEnabled();
+    s.SaveButton = Find<QToolButton>(kButtonSave)->isEnabled();
     s.ModelChanged = app_.Flags.ModelChanged;
     s.HaveModel = app_.Flags.HaveModel;
     s.WizardAccepted = app_.Flags.WizardAccepted;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -21,7 +22,7 @@ class OutputAndRecentTest : public MainWindowTest {
  protected:
   // The paths the recent-files menu offers, in menu order.
   QStringList RecentPaths() {
-    auto* menu = Find<QMenu>("RecentMenu");
+    auto* menu = Find<QMenu>(kMenuRecent);
     emit menu->aboutToShow();  // as when the user opens it
     QStringList paths;
     for (QAction* item : menu->actions()) paths << item->data().toString();
@@ -29,9 +30,9 @@ class OutputAndRecentTest : public MainWindowTest {
   }
 
   void TriggerRecent(int number) {
-    auto* menu = Find<QMenu>("RecentMenu");
+    auto* menu = Find<QMenu>(kMenuRecent);
     emit menu->aboutToShow();
-    menu->findChild<QAction*>(QStringLiteral("RecentFile%1").arg(number))->trigger();
+    menu->findChild<QAction*>(QString::fromLatin1(kMenuRecentFilePattern).arg(number))->trigger();
     QCoreApplication::processEvents();  // the open runs after the menu closed
   }
 
@@ -188,7 +189,7 @@ TEST_F(OutputAndRecentTest, OpenFileAsksFirstWhenTheModelIsUnsaved) {
 }
 
 TEST_F(OutputAndRecentTest, RecentFilesMostRecentFirstAtMostEightWithoutMissingOnes) {
-  auto* menu = Find<QMenu>("RecentMenu");
+  auto* menu = Find<QMenu>(kMenuRecent);
   EXPECT_EQ(menu->title(), QStringLiteral("最近打开的文件"));
   EXPECT_FALSE(menu->menuAction()->isEnabled());  // nothing yet
 
@@ -208,7 +209,7 @@ TEST_F(OutputAndRecentTest, RecentFilesMostRecentFirstAtMostEightWithoutMissingO
   OpenThroughMenu(paths[5]);
   const QString saved = PathIn(QStringLiteral("saved as.lpd"));
   dialogs_.SaveAnswers.push_back(saved);
-  Trigger("N5");
+  Trigger(kMenuSaveAs);
   expected = {saved, paths[5], paths[9], paths[8], paths[7], paths[6], paths[4], paths[3]};
   EXPECT_EQ(RecentPaths(), expected);
 
@@ -220,7 +221,7 @@ TEST_F(OutputAndRecentTest, RecentFilesMostRecentFirstAtMostEightWithoutMissingO
 
   // The list lives in the settings: a new window offers the same files.
   TForm1 second(app_, dialogs_);
-  auto* second_menu = second.findChild<QMenu*>(QStringLiteral("RecentMenu"));
+  auto* second_menu = second.findChild<QMenu*>(QString::fromLatin1(kMenuRecent));
   ASSERT_EQ(second_menu->actions().size(), expected.size());
   EXPECT_EQ(second_menu->actions().constFirst()->data().toString(), saved);
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
@@ -288,10 +289,12 @@ TEST_F(OutputAndRecentTest, OutputItemsNeedAReport) {
     const char* name;
     QString caption;
   };
-  const Item items[] = {{"PrintItem", QStringLiteral("打印…")},
-                        {"ExportPdfItem", QStringLiteral("导出为PDF…")},
-                        {"ExportTextItem", QStringLiteral("导出为文本…")}};
-  auto* project = Find<QMenu>("N1");
+  const Item items[] = {
+      {.name = kMenuPrint, .caption = QStringLiteral("打印…")},
+      {.name = kMenuExportPdf, .caption = QStringLiteral("导出为PDF…")},
+      {.name = kMenuExportText, .caption = QStringLiteral("导出为文本…")},
+  };
+  auto* project = Find<QMenu>(kMenuProject);
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);
     auto* action = Find<QAction>(item.name);
@@ -308,9 +311,9 @@ TEST_F(OutputAndRecentTest, TextExportWritesTheReportLinesInUtf8) {
   OpenThroughMenu(model);
   const QString out = PathIn(QStringLiteral("报告.txt"));
   dialogs_.ReportExportAnswers = {std::nullopt, out};
-  Trigger("ExportTextItem");  // cancelled: nothing written
+  Trigger(kMenuExportText);  // cancelled: nothing written
   EXPECT_FALSE(QFile::exists(out));
-  Trigger("ExportTextItem");
+  Trigger(kMenuExportText);
   ASSERT_EQ(dialogs_.Exports.size(), 2u);
   const ExportCall& call = dialogs_.Exports[1];
   EXPECT_EQ(call.Title, QStringLiteral("导出为文本"));
@@ -321,7 +324,7 @@ TEST_F(OutputAndRecentTest, TextExportWritesTheReportLinesInUtf8) {
 
   // A file that cannot be written is reported.
   dialogs_.ReportExportAnswers = {PathIn(QStringLiteral("no such dir/r.txt"))};
-  Trigger("ExportTextItem");
+  Trigger(kMenuExportText);
   EXPECT_EQ(dialogs_.Calls.back().Kind, DialogKind::kPrompt);
   EXPECT_EQ(dialogs_.Calls.back().Text, QStringLiteral("文件保存失败"));
 }
@@ -331,7 +334,7 @@ TEST_F(OutputAndRecentTest, PdfExportShowsEveryLineInColumnsWithPageNumbers) {
   const QStringList report = MemoLines();
   const QString out = PathIn(QStringLiteral("report.pdf"));
   dialogs_.ReportExportAnswers = {out};
-  Trigger("ExportPdfItem");
+  Trigger(kMenuExportPdf);
   ASSERT_EQ(dialogs_.Exports.size(), 1u);
   const ExportCall& call = dialogs_.Exports[0];
   EXPECT_EQ(call.Title, QStringLiteral("导出为PDF"));
@@ -374,7 +377,7 @@ TEST_F(OutputAndRecentTest, PdfExportShowsEveryLineInColumnsWithPageNumbers) {
 
 TEST_F(OutputAndRecentTest, PrintShowsThePreviewOfTheReport) {
   OpenThroughMenu(WriteSample(QStringLiteral("m.lpd"), MaxSample()));
-  Trigger("PrintItem");
+  Trigger(kMenuPrint);
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kPrintPreview).size(), 1u);
   ASSERT_TRUE(dialogs_.LastPrint);
   // What the preview would print, sent to a PDF printer.

@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatch.h"
+#include "ObjectNames.h"
 #include "ui/wizard/TForm2.h"
 
 namespace tarnel::testing {
@@ -25,14 +26,54 @@ struct WizardCase {
 void PrintTo(const WizardCase& c, std::ostream* os) { *os << c.name; }
 
 const WizardCase kWizardCases[] = {
-    {"NewAtStartComputed", false, "N2", true, true, QStringLiteral("Tarnel-无工程名")},
-    {"NewAtStartClosed", false, "N2", false, false, QStringLiteral("Tarnel-无工程名")},
-    {"EditAtStartComputedActsAsNew", false, "N7", true, true, QStringLiteral("Tarnel-无工程名")},
-    {"EditAtStartClosed", false, "N7", false, false, QStringLiteral("Tarnel-无工程名")},
-    {"NewAfterOpenComputed", true, "N2", true, true, QStringLiteral("Tarnel-无工程名")},
-    {"NewAfterOpenClosed", true, "N2", false, false, QStringLiteral("Tarnel-min.lpd")},
-    {"EditAfterOpenComputed", true, "N7", true, false, QStringLiteral("Tarnel-min.lpd")},
-    {"EditAfterOpenClosed", true, "N7", false, false, QStringLiteral("Tarnel-min.lpd")},
+    {.name = "NewAtStartComputed",
+     .open_first = false,
+     .item = kMenuNew,
+     .computes = true,
+     .untitled_after = true,
+     .caption_after = QStringLiteral("Tarnel-无工程名")},
+    {.name = "NewAtStartClosed",
+     .open_first = false,
+     .item = kMenuNew,
+     .computes = false,
+     .untitled_after = false,
+     .caption_after = QStringLiteral("Tarnel-无工程名")},
+    {.name = "EditAtStartComputedActsAsNew",
+     .open_first = false,
+     .item = kMenuWizard,
+     .computes = true,
+     .untitled_after = true,
+     .caption_after = QStringLiteral("Tarnel-无工程名")},
+    {.name = "EditAtStartClosed",
+     .open_first = false,
+     .item = kMenuWizard,
+     .computes = false,
+     .untitled_after = false,
+     .caption_after = QStringLiteral("Tarnel-无工程名")},
+    {.name = "NewAfterOpenComputed",
+     .open_first = true,
+     .item = kMenuNew,
+     .computes = true,
+     .untitled_after = true,
+     .caption_after = QStringLiteral("Tarnel-无工程名")},
+    {.name = "NewAfterOpenClosed",
+     .open_first = true,
+     .item = kMenuNew,
+     .computes = false,
+     .untitled_after = false,
+     .caption_after = QStringLiteral("Tarnel-min.lpd")},
+    {.name = "EditAfterOpenComputed",
+     .open_first = true,
+     .item = kMenuWizard,
+     .computes = true,
+     .untitled_after = false,
+     .caption_after = QStringLiteral("Tarnel-min.lpd")},
+    {.name = "EditAfterOpenClosed",
+     .open_first = true,
+     .item = kMenuWizard,
+     .computes = false,
+     .untitled_after = false,
+     .caption_after = QStringLiteral("Tarnel-min.lpd")},
 };
 
 class WizardCommandTest : public MainWindowTest,
@@ -81,7 +122,7 @@ TEST_F(MainWindowTest, ClosedWizardKeepsThePreviousReport) {
   MakeUntitledModel(MaxSample());
   const WindowState before = State();
   wizard_computes_ = false;
-  Trigger("N7");
+  Trigger(kMenuWizard);
   const WindowState after = State();
   EXPECT_FALSE(after.WizardAccepted);
   EXPECT_EQ(after.Memo, before.Memo);
@@ -115,7 +156,7 @@ TEST_F(MainWindowTest, OpenShowsTheStoredModelAndOutcomeWithoutSolving) {
 
   // The next dialog starts at the opened file.
   dialogs_.OpenAnswers.push_back(std::nullopt);
-  Trigger("N3");
+  Trigger(kMenuOpen);
   const std::vector<DialogCall> again = dialogs_.CallsOf(DialogKind::kOpen);
   ASSERT_EQ(again.size(), 2u);
   EXPECT_EQ(again[1].InitialDir, path);
@@ -135,7 +176,7 @@ TEST_F(MainWindowTest, OpenAnsweringNoKeepsTheProjectUntitled) {
 
   // Still untitled: Save shows the dialog, pre-filled with the opened file.
   dialogs_.SaveAnswers.push_back(std::nullopt);
-  Trigger("N4");
+  Trigger(kMenuSave);
   const std::vector<DialogCall> saves = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].InitialDir, path);
@@ -153,10 +194,10 @@ TEST_F(MainWindowTest, OpenAnsweringNoKeepsTheProjectUntitled) {
 TEST_F(MainWindowTest, QuestionAfterNewNamesThePreviousFile) {
   const QString path = WriteSample(QStringLiteral("max.lpd"), MaxSample());
   OpenThroughMenu(path);
-  Trigger("N2");  // unchanged and titled: no question; Compute makes it untitled
+  Trigger(kMenuNew);  // unchanged and titled: no question; Compute makes it untitled
   ASSERT_TRUE(dialogs_.CallsOf(DialogKind::kAskYesNoCancel).empty());
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kCancel);
-  Trigger("N2");
+  Trigger(kMenuNew);
   const std::vector<DialogCall> questions = dialogs_.CallsOf(DialogKind::kAskYesNoCancel);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].Text, path + QStringLiteral(" 文件中的模型已经改动。\n\r想保存文件吗？"));
@@ -168,7 +209,7 @@ TEST_F(MainWindowTest, CancelledOpenDialogChangesNothing) {
   const WindowState before = State();
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);
   dialogs_.OpenAnswers.push_back(std::nullopt);
-  Trigger("N3");
+  Trigger(kMenuOpen);
   ExpectSameState(before, State());
   EXPECT_TRUE(dialogs_.CallsOf(DialogKind::kPrompt).empty());
 }
@@ -182,9 +223,11 @@ struct BadFileCase {
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 const BadFileCase kBadFileCases[] = {
-    {"Missing", true},  {"Empty", true},         {"HeaderOnly", true},   {"OneByteShort", true},
-    {"ZeroVars", true}, {"TooManyVars", true},   {"NegativeCons", true}, {"Directory", true},
-    {"Missing", false}, {"OneByteShort", false},
+    {.name = "Missing", .model_first = true},      {.name = "Empty", .model_first = true},
+    {.name = "HeaderOnly", .model_first = true},   {.name = "OneByteShort", .model_first = true},
+    {.name = "ZeroVars", .model_first = true},     {.name = "TooManyVars", .model_first = true},
+    {.name = "NegativeCons", .model_first = true}, {.name = "Directory", .model_first = true},
+    {.name = "Missing", .model_first = false},     {.name = "OneByteShort", .model_first = false},
 };
 
 class BadFileTest : public MainWindowTest, public ::testing::WithParamInterface<BadFileCase> {
@@ -273,12 +316,12 @@ TEST(MainWindowWizardTest, NewRunsTheWizardWindow) {
     was_wizard = qobject_cast<TForm2*>(modal) != nullptr;
     qobject_cast<QDialog*>(modal)->reject();
   });
-  form.findChild<QAction*>(QStringLiteral("N2"))->trigger();
+  form.findChild<QAction*>(QString::fromLatin1(kMenuNew))->trigger();
   EXPECT_TRUE(watch.Acted());
   EXPECT_TRUE(was_wizard);
   EXPECT_FALSE(app.Flags.WizardAccepted);
   EXPECT_FALSE(app.Flags.HaveModel);
-  EXPECT_EQ(form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
+  EXPECT_EQ(form.findChild<QPlainTextEdit*>(QString::fromLatin1(kReportBox))->toPlainText(),
             QStringLiteral("当前无模型"));
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -13,11 +14,11 @@ TEST_F(MainWindowTest, SaveOnATitledProjectWritesAtOnce) {
   const QString path = WriteSample(QStringLiteral("max.lpd"), MaxSample());
   OpenThroughMenu(path);
   wizard_model_ = MinSample();
-  Trigger("N7");  // Edit and Compute: a changed model under the same name
+  Trigger(kMenuWizard);  // Edit and Compute: a changed model under the same name
   ASSERT_TRUE(app_.Flags.ModelChanged);
   dialogs_.Calls.clear();
 
-  Trigger("N4");
+  Trigger(kMenuSave);
   EXPECT_TRUE(dialogs_.Calls.empty());
   EXPECT_EQ(ReadBytes(path), CurrentImage());
   EXPECT_FALSE(app_.Flags.ModelChanged);
@@ -41,14 +42,22 @@ void PrintTo(const SuffixCase& c, std::ostream* os) { *os << c.name; }
 // ".lpd" is appended when the last four characters are not exactly ".lpd";
 // the caption shows the name as the dialog returned it.
 const SuffixCase kSuffixCases[] = {
-    {"NoExtension", QStringLiteral("model"), QStringLiteral("model.lpd"),
-     QStringLiteral("Tarnel-model")},
-    {"WithExtension", QStringLiteral("model.lpd"), QStringLiteral("model.lpd"),
-     QStringLiteral("Tarnel-model.lpd")},
-    {"UpperCaseExtension", QStringLiteral("MODEL.LPD"), QStringLiteral("MODEL.LPD.lpd"),
-     QStringLiteral("Tarnel-MODEL.LPD")},
-    {"OtherExtension", QStringLiteral("模型.txt"), QStringLiteral("模型.txt.lpd"),
-     QStringLiteral("Tarnel-模型.txt")},
+    {.name = "NoExtension",
+     .typed = QStringLiteral("model"),
+     .written = QStringLiteral("model.lpd"),
+     .caption = QStringLiteral("Tarnel-model")},
+    {.name = "WithExtension",
+     .typed = QStringLiteral("model.lpd"),
+     .written = QStringLiteral("model.lpd"),
+     .caption = QStringLiteral("Tarnel-model.lpd")},
+    {.name = "UpperCaseExtension",
+     .typed = QStringLiteral("MODEL.LPD"),
+     .written = QStringLiteral("MODEL.LPD.lpd"),
+     .caption = QStringLiteral("Tarnel-MODEL.LPD")},
+    {.name = "OtherExtension",
+     .typed = QStringLiteral("模型.txt"),
+     .written = QStringLiteral("模型.txt.lpd"),
+     .caption = QStringLiteral("Tarnel-模型.txt")},
 };
 
 class SuffixTest : public MainWindowTest, public ::testing::WithParamInterface<SuffixCase> {};
@@ -57,7 +66,7 @@ TEST_P(SuffixTest, UntitledSaveAsksForANameAndWritesWithTheExtension) {
   const SuffixCase& c = GetParam();
   MakeUntitledModel(MaxSample());
   dialogs_.SaveAnswers.push_back(PathIn(c.typed));
-  Click("Save");
+  Click(kButtonSave);
 
   const std::vector<DialogCall> saves = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(saves.size(), 1u);
@@ -87,7 +96,7 @@ TEST_F(MainWindowTest, SaveAsOnATitledProjectAsksForANewName) {
   OpenThroughMenu(path);
   const QByteArray original = ReadBytes(path);
   dialogs_.SaveAnswers.push_back(PathIn(QStringLiteral("copy.lpd")));
-  Trigger("N5");
+  Trigger(kMenuSaveAs);
 
   const std::vector<DialogCall> saves = dialogs_.CallsOf(DialogKind::kSave);
   ASSERT_EQ(saves.size(), 1u);
@@ -102,9 +111,9 @@ TEST_F(MainWindowTest, CancelledSaveDialogLeavesTheProjectAsItWas) {
   MakeUntitledModel(MaxSample());
   const WindowState before = State();
   dialogs_.SaveAnswers = {std::nullopt, std::nullopt};
-  Trigger("N4");
+  Trigger(kMenuSave);
   ExpectSameState(before, State());
-  Trigger("N4");  // still untitled: the dialog again
+  Trigger(kMenuSave);  // still untitled: the dialog again
   EXPECT_EQ(dialogs_.Kinds(), std::vector<DialogKind>({DialogKind::kSave, DialogKind::kSave}));
   EXPECT_TRUE(QDir(dir_.path()).isEmpty());
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kCancel);
@@ -114,10 +123,10 @@ TEST_F(MainWindowTest, CancelledSaveDialogLeavesTheProjectAsItWas) {
 struct ReplaceCase {
   const char* name;
   QString typed;
-  std::deque<bool> replace_answers;
-  std::deque<std::optional<QString>> more_names;  // answers of a re-shown dialog
-  std::vector<DialogKind> dialogs;                // after the first save dialog
-  QString written;                                // empty: nothing written
+  std::deque<bool> replace_answers{};
+  std::deque<std::optional<QString>> more_names{};  // answers of a re-shown dialog
+  std::vector<DialogKind> dialogs{};                // after the first save dialog
+  QString written;                                  // empty: nothing written
 };
 
 // A failing case is named, not dumped as raw bytes.
@@ -129,26 +138,29 @@ const QString kExisting = QStringLiteral("old.lpd");
 // ".lpd" whose extended name exists gets its own question, and "No" goes
 // back to the dialog.
 const ReplaceCase kReplaceCases[] = {
-    {"ExtendedNameExistsReplace",
-     QStringLiteral("old"),
-     {true},
-     {},
-     {DialogKind::kConfirmReplace},
-     kExisting},
-    {"ExtendedNameExistsKeepThenCancel",
-     QStringLiteral("old"),
-     {false},
-     {std::nullopt},
-     {DialogKind::kConfirmReplace, DialogKind::kSave},
-     QString()},
-    {"ExtendedNameExistsKeepThenOtherName",
-     QStringLiteral("old"),
-     {false},
-     {QStringLiteral("new")},
-     {DialogKind::kConfirmReplace, DialogKind::kSave},
-     QStringLiteral("new.lpd")},
-    {"TypedWithExtensionAskedByTheDialog", QStringLiteral("old.lpd"), {}, {}, {}, kExisting},
-    {"ExtendedNameFree", QStringLiteral("fresh"), {}, {}, {}, QStringLiteral("fresh.lpd")},
+    {.name = "ExtendedNameExistsReplace",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {true},
+     .dialogs = {DialogKind::kConfirmReplace},
+     .written = kExisting},
+    {.name = "ExtendedNameExistsKeepThenCancel",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {false},
+     .more_names = {std::nullopt},
+     .dialogs = {DialogKind::kConfirmReplace, DialogKind::kSave},
+     .written = QString()},
+    {.name = "ExtendedNameExistsKeepThenOtherName",
+     .typed = QStringLiteral("old"),
+     .replace_answers = {false},
+     .more_names = {QStringLiteral("new")},
+     .dialogs = {DialogKind::kConfirmReplace, DialogKind::kSave},
+     .written = QStringLiteral("new.lpd")},
+    {.name = "TypedWithExtensionAskedByTheDialog",
+     .typed = QStringLiteral("old.lpd"),
+     .written = kExisting},
+    {.name = "ExtendedNameFree",
+     .typed = QStringLiteral("fresh"),
+     .written = QStringLiteral("fresh.lpd")},
 };
 
 class ReplaceTest : public MainWindowTest, public ::testing::WithParamInterface<ReplaceCase> {};
@@ -163,7 +175,7 @@ TEST_P(ReplaceTest, ExtendedNameIsNotReplacedWithoutAsking) {
     dialogs_.SaveAnswers.push_back(name ? std::optional<QString>(PathIn(*name)) : std::nullopt);
   }
   dialogs_.ReplaceAnswers = c.replace_answers;
-  Trigger("N4");
+  Trigger(kMenuSave);
 
   std::vector<DialogKind> expected = {DialogKind::kSave};
   expected.insert(expected.end(), c.dialogs.begin(), c.dialogs.end());
@@ -214,9 +226,9 @@ struct WriteFailureCase {
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
 
 const WriteFailureCase kWriteFailureCases[] = {
-    {"UntitledIntoMissingDirectory", FailureKind::kUntitledIntoMissingDirectory},
-    {"TitledDirectoryRemoved", FailureKind::kTitledDirectoryRemoved},
-    {"TargetIsDirectory", FailureKind::kTargetIsDirectory},
+    {.name = "UntitledIntoMissingDirectory", .kind = FailureKind::kUntitledIntoMissingDirectory},
+    {.name = "TitledDirectoryRemoved", .kind = FailureKind::kTitledDirectoryRemoved},
+    {.name = "TargetIsDirectory", .kind = FailureKind::kTargetIsDirectory},
 };
 
 class WriteFailureTest : public MainWindowTest,
@@ -233,7 +245,7 @@ TEST_P(WriteFailureTest, FailedWriteIsReportedAndLeavesTheFlags) {
     case FailureKind::kTitledDirectoryRemoved: {
       ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
       OpenThroughMenu(WriteSample(QStringLiteral("sub/max.lpd"), MaxSample()));
-      Trigger("N7");  // Edit and Compute: changed, titled
+      Trigger(kMenuWizard);  // Edit and Compute: changed, titled
       ASSERT_TRUE(QDir(PathIn(QStringLiteral("sub"))).removeRecursively());
       break;
     }
@@ -247,7 +259,7 @@ TEST_P(WriteFailureTest, FailedWriteIsReportedAndLeavesTheFlags) {
   ASSERT_TRUE(app_.Flags.ModelChanged);
   dialogs_.Calls.clear();
 
-  Trigger("N4");
+  Trigger(kMenuSave);
 
   const std::vector<DialogCall> prompts = dialogs_.CallsOf(DialogKind::kPrompt);
   ASSERT_EQ(prompts.size(), 1u);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 
 namespace tarnel::testing {
 namespace {
@@ -25,21 +26,96 @@ void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
 // Yes saves first: a cancelled save dialog still lets the command go on, a
 // failed write stops it (the model would be lost otherwise).
 const QuestionCase kQuestionCases[] = {
-    {"NewCancel", Command::kNew, Path::kCancel, false, true, true},
-    {"NewNo", Command::kNew, Path::kNo, true, true, true},
-    {"NewYesSaveCancelled", Command::kNew, Path::kYesSaveCancelled, true, false, true},
-    {"NewYesSaved", Command::kNew, Path::kYesSaved, true, false, false},
-    {"NewYesWriteFails", Command::kNew, Path::kYesWriteFails, false, true, true},
-    {"OpenCancel", Command::kOpen, Path::kCancel, false, true, true},
-    {"OpenNo", Command::kOpen, Path::kNo, true, true, true},
-    {"OpenYesSaveCancelled", Command::kOpen, Path::kYesSaveCancelled, true, false, true},
-    {"OpenYesSaved", Command::kOpen, Path::kYesSaved, true, false, false},
-    {"OpenYesWriteFails", Command::kOpen, Path::kYesWriteFails, false, true, true},
-    {"CloseCancel", Command::kClose, Path::kCancel, false, true, true},
-    {"CloseNo", Command::kClose, Path::kNo, true, true, true},
-    {"CloseYesSaveCancelled", Command::kClose, Path::kYesSaveCancelled, true, false, true},
-    {"CloseYesSaved", Command::kClose, Path::kYesSaved, true, false, false},
-    {"CloseYesWriteFails", Command::kClose, Path::kYesWriteFails, false, true, true},
+    {.name = "NewCancel",
+     .command = Command::kNew,
+     .path = Path::kCancel,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "NewNo",
+     .command = Command::kNew,
+     .path = Path::kNo,
+     .goes_on = true,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "NewYesSaveCancelled",
+     .command = Command::kNew,
+     .path = Path::kYesSaveCancelled,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = true},
+    {.name = "NewYesSaved",
+     .command = Command::kNew,
+     .path = Path::kYesSaved,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = false},
+    {.name = "NewYesWriteFails",
+     .command = Command::kNew,
+     .path = Path::kYesWriteFails,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "OpenCancel",
+     .command = Command::kOpen,
+     .path = Path::kCancel,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "OpenNo",
+     .command = Command::kOpen,
+     .path = Path::kNo,
+     .goes_on = true,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "OpenYesSaveCancelled",
+     .command = Command::kOpen,
+     .path = Path::kYesSaveCancelled,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = true},
+    {.name = "OpenYesSaved",
+     .command = Command::kOpen,
+     .path = Path::kYesSaved,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = false},
+    {.name = "OpenYesWriteFails",
+     .command = Command::kOpen,
+     .path = Path::kYesWriteFails,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "CloseCancel",
+     .command = Command::kClose,
+     .path = Path::kCancel,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "CloseNo",
+     .command = Command::kClose,
+     .path = Path::kNo,
+     .goes_on = true,
+     .model_changed_after = true,
+     .untitled_after = true},
+    {.name = "CloseYesSaveCancelled",
+     .command = Command::kClose,
+     .path = Path::kYesSaveCancelled,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = true},
+    {.name = "CloseYesSaved",
+     .command = Command::kClose,
+     .path = Path::kYesSaved,
+     .goes_on = true,
+     .model_changed_after = false,
+     .untitled_after = false},
+    {.name = "CloseYesWriteFails",
+     .command = Command::kClose,
+     .path = Path::kYesWriteFails,
+     .goes_on = false,
+     .model_changed_after = true,
+     .untitled_after = true},
 };
 
 class SaveQuestionTest : public MainWindowTest,
@@ -82,7 +158,7 @@ TEST_P(SaveQuestionTest, AnswerDecidesWhetherTheCommandGoesOn) {
   bool closed = false;
   switch (c.command) {
     case Command::kNew:
-      Trigger("N2");
+      Trigger(kMenuNew);
       EXPECT_EQ(wizard_runs_, c.goes_on ? 2 : 1);
       break;
     case Command::kOpen:
@@ -90,7 +166,7 @@ TEST_P(SaveQuestionTest, AnswerDecidesWhetherTheCommandGoesOn) {
         dialogs_.OpenAnswers.push_back(std::nullopt);
         expected_dialogs.push_back(DialogKind::kOpen);
       }
-      Trigger("N3");
+      Trigger(kMenuOpen);
       break;
     case Command::kClose:
       closed = form_->close();

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 #include "ui/main/ReportFont.h"
 
 namespace tarnel::testing {
@@ -42,12 +43,30 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
     bool enabled;
   };
   const Item items[] = {
-      {"N2", QStringLiteral("新建"), QKeySequence(QStringLiteral("Ctrl+N")), true},
-      {"N3", QStringLiteral("打开"), QKeySequence(QStringLiteral("Ctrl+O")), true},
-      {"N4", QStringLiteral("保存"), QKeySequence(QStringLiteral("Ctrl+S")), false},
-      {"N5", QStringLiteral("另存为"), QKeySequence(), false},
-      {"N7", QStringLiteral("通过向导"), QKeySequence(QStringLiteral("Ctrl+E")), true},
-      {"N8", QStringLiteral("关于"), QKeySequence(), true},
+      {.name = kMenuNew,
+       .caption = QStringLiteral("新建"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+N")),
+       .enabled = true},
+      {.name = kMenuOpen,
+       .caption = QStringLiteral("打开"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+O")),
+       .enabled = true},
+      {.name = kMenuSave,
+       .caption = QStringLiteral("保存"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+S")),
+       .enabled = false},
+      {.name = kMenuSaveAs,
+       .caption = QStringLiteral("另存为"),
+       .shortcut = QKeySequence(),
+       .enabled = false},
+      {.name = kMenuWizard,
+       .caption = QStringLiteral("通过向导"),
+       .shortcut = QKeySequence(QStringLiteral("Ctrl+E")),
+       .enabled = true},
+      {.name = kMenuAbout,
+       .caption = QStringLiteral("关于"),
+       .shortcut = QKeySequence(),
+       .enabled = true},
   };
   for (const Item& item : items) {
     SCOPED_TRACE(item.name);
@@ -59,16 +78,17 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
     EXPECT_TRUE(action->icon().isNull());
   }
 
-  auto* bar = Find<QMenuBar>("MainMenu1");
+  auto* bar = Find<QMenuBar>(kMainMenu);
   ASSERT_NE(bar, nullptr);
-  auto* project = Find<QMenu>("N1");
-  auto* modelling = Find<QMenu>("N6");
+  auto* project = Find<QMenu>(kMenuProject);
+  auto* modelling = Find<QMenu>(kMenuModelling);
   ASSERT_NE(project, nullptr);
   ASSERT_NE(modelling, nullptr);
   EXPECT_EQ(project->title(), QStringLiteral("工程"));
   EXPECT_EQ(modelling->title(), QStringLiteral("建模"));
-  // The analysis windows have their own menu after the two original ones.
-  auto* analysis = Find<QMenu>("AnalysisMenu");
+  // The analysis windows have their own menu after the project and modelling
+  // menus.
+  auto* analysis = Find<QMenu>(kMenuAnalysis);
   ASSERT_NE(analysis, nullptr);
   EXPECT_EQ(analysis->title(), QStringLiteral("分析"));
   EXPECT_EQ(bar->actions(), QList<QAction*>({project->menuAction(), modelling->menuAction(),
@@ -77,10 +97,12 @@ TEST_F(MainWindowTest, MenuItemsCaptionsShortcutsAndEnabling) {
   // output follow after a separator.
   const QList<QAction*> project_items = project->actions();
   ASSERT_GE(project_items.size(), 5);
-  EXPECT_EQ(project_items.mid(0, 4), QList<QAction*>({Find<QAction>("N2"), Find<QAction>("N3"),
-                                                      Find<QAction>("N4"), Find<QAction>("N5")}));
+  EXPECT_EQ(project_items.mid(0, 4),
+            QList<QAction*>({Find<QAction>(kMenuNew), Find<QAction>(kMenuOpen),
+                             Find<QAction>(kMenuSave), Find<QAction>(kMenuSaveAs)}));
   EXPECT_TRUE(project_items.at(4)->isSeparator());
-  EXPECT_EQ(modelling->actions(), QList<QAction*>({Find<QAction>("N7"), Find<QAction>("N8")}));
+  EXPECT_EQ(modelling->actions(),
+            QList<QAction*>({Find<QAction>(kMenuWizard), Find<QAction>(kMenuAbout)}));
 }
 
 TEST_F(MainWindowTest, ToolBarButtons) {
@@ -90,12 +112,12 @@ TEST_F(MainWindowTest, ToolBarButtons) {
     bool enabled;
   };
   const Button buttons[] = {
-      {"NewItem", QStringLiteral("新建"), true},
-      {"Open", QStringLiteral("打开"), true},
-      {"Save", QStringLiteral("保存"), false},
-      {"Edit", QStringLiteral("编辑向导"), true},
+      {.name = kButtonNew, .hint = QStringLiteral("新建"), .enabled = true},
+      {.name = kButtonOpen, .hint = QStringLiteral("打开"), .enabled = true},
+      {.name = kButtonSave, .hint = QStringLiteral("保存"), .enabled = false},
+      {.name = kButtonEdit, .hint = QStringLiteral("编辑向导"), .enabled = true},
   };
-  auto* bar = Find<QToolBar>("ToolBar1");
+  auto* bar = Find<QToolBar>(kToolBar);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->height(), 24);
   int previous_x = -1;
@@ -180,19 +202,19 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileEnabled) {
 
 TEST_F(MainWindowTest, ToolBarButtonsRunTheirCommands) {
   wizard_computes_ = false;
-  Click("Save");  // disabled at start
+  Click(kButtonSave);  // disabled at start
   EXPECT_TRUE(dialogs_.Calls.empty());
-  Click("NewItem");
+  Click(kButtonNew);
   EXPECT_EQ(wizard_runs_, 1);
-  Click("Edit");
+  Click(kButtonEdit);
   EXPECT_EQ(wizard_runs_, 2);
   dialogs_.OpenAnswers.push_back(std::nullopt);
-  Click("Open");
+  Click(kButtonOpen);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kOpen).size(), 1u);
 
   MakeUntitledModel(MaxSample());
   dialogs_.SaveAnswers.push_back(std::nullopt);
-  Click("Save");
+  Click(kButtonSave);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kSave).size(), 1u);
   EXPECT_EQ(wizard_owner_, form_.get());
   EXPECT_TRUE(dialogs_.AllAnswersUsed());

@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 #include "ModalWatch.h"
+#include "ObjectNames.h"
 #include "ui/main/TAbout.h"
 
 namespace tarnel::testing {
@@ -25,9 +26,10 @@ TEST(TAboutTest, Content) {
     QString text;
     QPoint at;
   };
-  for (const Text& t : {Text{"Label1", QStringLiteral("Tarnel "), {78, 12}},
-                        Text{"Label3", QStringLiteral("Version 1.0"), {80, 36}},
-                        Text{"Label2", QString(), {20, 58}}}) {
+  for (const Text& t :
+       {Text{.name = kAboutName, .text = QStringLiteral("Tarnel "), .at = {78, 12}},
+        Text{.name = kAboutVersion, .text = QStringLiteral("Version 1.0"), .at = {80, 36}},
+        Text{.name = kAboutCredits, .text = QString(), .at = {20, 58}}}) {
     SCOPED_TRACE(t.name);
     auto* label = about.findChild<QLabel*>(QString::fromLatin1(t.name));
     ASSERT_NE(label, nullptr);
@@ -38,19 +40,20 @@ TEST(TAboutTest, Content) {
     EXPECT_EQ(label->pos(), t.at);
     EXPECT_LE(label->geometry().right(), about.width());  // fits the box
   }
-  auto* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
+  auto* panel = about.findChild<QFrame*>(QString::fromLatin1(kAboutPanel));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->geometry(), QRect(24, 8, 43, 41));
   EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
   EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
-  auto* image = panel->findChild<QLabel*>(QStringLiteral("Image1"));
+  auto* image = panel->findChild<QLabel*>(QString::fromLatin1(kAboutImage));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->geometry(), QRect(6, 4, 37, 37));
   EXPECT_EQ(image->pixmap().size(), QSize(32, 32));
 }
 
 TEST(TAboutTest, AnyClickClosesIt) {
-  for (const char* target : {"Label1", "Label2", "Label3", "Image1", "Panel1", ""}) {
+  for (const char* target :
+       {kAboutName, kAboutCredits, kAboutVersion, kAboutImage, kAboutPanel, ""}) {
     SCOPED_TRACE(target);
     TAbout about;
     about.show();
@@ -83,10 +86,11 @@ TEST_F(MainWindowTest, AboutItemShowsTheBoxModallyOverTheWindow) {
     title = modal->windowTitle();
     const QPoint offset = modal->geometry().center() - form_->geometry().center();
     centred = offset.manhattanLength() <= 4;
-    QTest::mouseClick(modal->findChild<QWidget*>(QStringLiteral("Label2")), Qt::LeftButton);
+    QTest::mouseClick(modal->findChild<QWidget*>(QString::fromLatin1(kAboutCredits)),
+                      Qt::LeftButton);
   });
   const WindowState before = State();
-  Trigger("N8");
+  Trigger(kMenuAbout);
   EXPECT_TRUE(watch.Acted());
   EXPECT_EQ(title, QStringLiteral("关于"));
   EXPECT_TRUE(centred);

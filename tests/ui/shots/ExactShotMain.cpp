@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "ObjectNames.h"
 #include "ui/AppState.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/TForm1.h"
@@ -22,6 +23,8 @@
 #include "ui/platform/dialogs/QtTranslations.h"
 
 namespace {
+
+namespace testing = tarnel::testing;
 
 void Save(QWidget* widget, const QString& dir, const char* name) {
   const QString path = dir + QLatin1Char('/') + QLatin1String(name);
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(300, [&] {
     QWidget* wizard = NextModal(nullptr, 5000);
     if (wizard == nullptr) return;
-    for (const char* name : {"Next", "Next"}) {
+    for (const char* name : {testing::kWizardNext, testing::kWizardNext}) {
       QTest::qWait(200);
       wizard->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
@@ -82,9 +85,9 @@ int main(int argc, char** argv) {
       note->close();
       result = 0;
     });
-    wizard->findChild<QPushButton*>(QStringLiteral("Count"))->click();
+    wizard->findChild<QPushButton*>(QString::fromLatin1(testing::kWizardCompute))->click();
   });
-  form1.findChild<QAction*>(QStringLiteral("N7"))->trigger();
+  form1.findChild<QAction*>(QString::fromLatin1(testing::kMenuWizard))->trigger();
   QTest::qWait(500);
   Save(&form1, out_dir, "exact-answer-report.png");
   return result;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "ObjectNames.h"
 #include "ui/AppState.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/TForm1.h"
@@ -79,12 +80,14 @@ int main(int argc, char** argv) {
     tarnel::TForm2 wizard(app, dialogs, &form1);
     wizard.show();
     QTest::qWait(200);
-    Type(wizard.findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("16"));
-    wizard.findChild<QPushButton*>(QStringLiteral("Next"))->click();
+    Type(wizard.findChild<QLineEdit*>(QString::fromLatin1(tarnel::testing::kVarCountEdit)),
+         QStringLiteral("16"));
+    wizard.findChild<QPushButton*>(QString::fromLatin1(tarnel::testing::kWizardNext))->click();
     QTest::qWait(200);
     Save(&wizard, "wizard-page2-16-variables.png");
-    wizard.findChild<QPushButton*>(QStringLiteral("Next"))->click();
-    auto* grid = wizard.findChild<tarnel::StringGrid*>(QStringLiteral("SG"));
+    wizard.findChild<QPushButton*>(QString::fromLatin1(tarnel::testing::kWizardNext))->click();
+    auto* grid = wizard.findChild<tarnel::StringGrid*>(
+        QString::fromLatin1(tarnel::testing::kConstraintGrid));
     grid->SetCell(1, 2, QStringLiteral("-123456.789012345"));
     grid->SetCell(2, 2, QStringLiteral("0.333333333333333"));
     QTest::qWait(200);

@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <cstdio>
 
+#include "ObjectNames.h"
 #include "core/solver/Solve.h"
 #include "core/steps/ExactReplay.h"
 #include "core/steps/StepExport.h"
@@ -62,7 +63,7 @@ void Shoot(const ModelStore& model, const QString& dir, const QString& name, int
   window.show();
   window.ShowStep(step);
   window.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-decimals.png"));
-  window.findChild<QRadioButton*>(QStringLiteral("FractionsButton"))->click();
+  window.findChild<QRadioButton*>(QString::fromLatin1(tarnel::testing::kStepFractions))->click();
   window.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-fractions.png"));
 }
 

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
+#include "ObjectNames.h"
 #include "core/steps/ExactReplay.h"
 #include "core/steps/StepExport.h"
 #include "core/steps/StepSolve.h"
@@ -24,8 +25,8 @@ namespace {
 class StepsWindowTest : public MainWindowTest {
  protected:
   StepsWindow* OpenSteps() {
-    Trigger("StepsItem");
-    auto* window = form_->findChild<StepsWindow*>(QStringLiteral("StepsWindow"));
+    Trigger(kMenuSteps);
+    auto* window = form_->findChild<StepsWindow*>(QString::fromLatin1(kStepsWindow));
     EXPECT_NE(window, nullptr);
     return window;
   }
@@ -38,7 +39,7 @@ class StepsWindowTest : public MainWindowTest {
   }
 
   QString Cell(StepsWindow* window, int row, int column) {
-    const QTableWidgetItem* item = In<QTableWidget>(window, "StepTable")->item(row, column);
+    const QTableWidgetItem* item = In<QTableWidget>(window, kStepTable)->item(row, column);
     return item ? item->text() : QString();
   }
 
@@ -50,8 +51,8 @@ class StepsWindowTest : public MainWindowTest {
 };
 
 TEST_F(StepsWindowTest, MenuItemInTheAnalysisMenu) {
-  auto* analysis = Find<QMenu>("AnalysisMenu");
-  QAction* item = Find<QAction>("StepsItem");
+  auto* analysis = Find<QMenu>(kMenuAnalysis);
+  QAction* item = Find<QAction>(kMenuSteps);
   EXPECT_TRUE(analysis->actions().contains(item));
   EXPECT_EQ(item->text(), QStringLiteral("单纯形表"));
   EXPECT_TRUE(item->shortcut().isEmpty());
@@ -61,9 +62,9 @@ TEST_F(StepsWindowTest, WithoutAModel) {
   StepsWindow* window = OpenSteps();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(In<QLabel>(window, "SequenceNotes")->text(), QStringLiteral("当前无模型"));
-  EXPECT_FALSE(In<QPushButton>(window, "NextButton")->isEnabled());
-  EXPECT_FALSE(In<QPushButton>(window, "ExportHtmlButton")->isEnabled());
+  EXPECT_EQ(In<QLabel>(window, kStepSequenceNotes)->text(), QStringLiteral("当前无模型"));
+  EXPECT_FALSE(In<QPushButton>(window, kStepNext)->isEnabled());
+  EXPECT_FALSE(In<QPushButton>(window, kStepExportHtml)->isEnabled());
   EXPECT_EQ(window->CurrentStep(), -1);
 }
 
@@ -77,7 +78,7 @@ TEST_F(StepsWindowTest, TwoPhaseModelStepByStep) {
   EXPECT_FALSE(window->isModal());
   EXPECT_TRUE(app_.Store == before);  // the window solved a copy
   EXPECT_EQ(window->windowTitle(), QStringLiteral("单纯形表 - 第一阶段 第 1 步（共 4 步）"));
-  EXPECT_EQ(In<QListWidget>(window, "StepList")->count(), 4);
+  EXPECT_EQ(In<QListWidget>(window, kStepList)->count(), 4);
 
   // Textbook layout: c_j row, header, rows, the σ row.
   EXPECT_EQ(Cell(window, 0, 2), QStringLiteral("c_j"));
@@ -90,29 +91,29 @@ TEST_F(StepsWindowTest, TwoPhaseModelStepByStep) {
   EXPECT_EQ(Cell(window, 3, 1), QStringLiteral("A1"));
   EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("1.5"));
   EXPECT_EQ(Cell(window, 4, 0), QStringLiteral("检验数 σ"));
-  EXPECT_EQ(In<QTableWidget>(window, "StepTable")->columnSpan(4, 0), 3);
+  EXPECT_EQ(In<QTableWidget>(window, kStepTable)->columnSpan(4, 0), 3);
 
-  Press(window, "NextButton");
+  Press(window, kStepNext);
   EXPECT_EQ(window->CurrentStep(), 1);
-  Press(window, "LastButton");
+  Press(window, kStepLast);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("单纯形表 - 第二阶段 第 4 步（共 4 步）"));
-  EXPECT_FALSE(In<QPushButton>(window, "NextButton")->isEnabled());
+  EXPECT_FALSE(In<QPushButton>(window, kStepNext)->isEnabled());
   EXPECT_EQ(Cell(window, 1, 8), QStringLiteral("θ"));  // no artificial column in phase 2
-  Press(window, "PrevButton");
+  Press(window, kStepPrev);
   EXPECT_EQ(window->CurrentStep(), 2);
-  Press(window, "FirstButton");
+  Press(window, kStepFirst);
   EXPECT_EQ(window->CurrentStep(), 0);
-  EXPECT_FALSE(In<QPushButton>(window, "PrevButton")->isEnabled());
-  In<QListWidget>(window, "StepList")->setCurrentRow(2);
+  EXPECT_FALSE(In<QPushButton>(window, kStepPrev)->isEnabled());
+  In<QListWidget>(window, kStepList)->setCurrentRow(2);
   EXPECT_EQ(window->CurrentStep(), 2);
-  EXPECT_EQ(In<QListWidget>(window, "StepList")->currentRow(), 2);
+  EXPECT_EQ(In<QListWidget>(window, kStepList)->currentRow(), 2);
 
   // Fractions and back.
-  Press(window, "FirstButton");
-  In<QRadioButton>(window, "FractionsButton")->click();
+  Press(window, kStepFirst);
+  In<QRadioButton>(window, kStepFractions)->click();
   EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("3/2"));
   EXPECT_EQ(window->CurrentStep(), 0);
-  In<QRadioButton>(window, "DecimalsButton")->click();
+  In<QRadioButton>(window, kStepDecimals)->click();
   EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("1.5"));
 }
 
@@ -120,32 +121,32 @@ TEST_F(StepsWindowTest, CopyAndExports) {
   MakeUntitledModel(MinSample());
   StepsWindow* window = OpenSteps();
   ASSERT_NE(window, nullptr);
-  In<QRadioButton>(window, "FractionsButton")->click();
-  Press(window, "NextButton");
+  In<QRadioButton>(window, kStepFractions)->click();
+  Press(window, kStepNext);
   const StepRecord record = RecordSteps(app_.Store);
   const ExactReplay replay = ReplayExact(record);
-  Press(window, "CopyButton");
+  Press(window, kCopyButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromStdString(
                 TabSeparatedText(BuildStepTable(record, &replay, 1, NumberMode::kFraction))));
 
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("steps")));
-  Press(window, "ExportHtmlButton");
+  Press(window, kStepExportHtml);
   EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("steps.html"))).toStdString(),
             HtmlStepsText(record, &replay, NumberMode::kFraction));
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kExport).size(), 1u);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kExport)[0].FileName, QStringLiteral("单纯形表.html"));
 
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("handout.tex")));
-  Press(window, "ExportLatexButton");
+  Press(window, kStepExportLatex);
   EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("handout.tex"))).toStdString(),
             LatexStepsText(record, &replay, NumberMode::kFraction));
 
   // A cancelled dialog writes nothing; a failed write says so.
   dialogs_.ExportAnswers.push_back(std::nullopt);
-  Press(window, "ExportHtmlButton");
+  Press(window, kStepExportHtml);
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("no-such-dir/x.html")));
-  Press(window, "ExportHtmlButton");
+  Press(window, kStepExportHtml);
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kPrompt).size(), 1u);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kPrompt)[0].Text, QStringLiteral("文件保存失败"));
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
@@ -156,7 +157,7 @@ TEST_F(StepsWindowTest, FollowsTheCurrentModel) {
   MakeUntitledModel(MinSample());
   StepsWindow* window = OpenSteps();
   ASSERT_NE(window, nullptr);
-  Press(window, "LastButton");
+  Press(window, kStepLast);
   dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);
   OpenThroughMenu(WriteSample(QStringLiteral("max.lpd"), MaxSample()));
   EXPECT_EQ(window->CurrentStep(), 0);
@@ -184,10 +185,10 @@ TEST_F(StepsWindowTest, TooLargeModel) {
   MakeUntitledModel(big);
   StepsWindow* window = OpenSteps();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(In<QLabel>(window, "SequenceNotes")->text(),
+  EXPECT_EQ(In<QLabel>(window, kStepSequenceNotes)->text(),
             QStringLiteral("该模型太大，单纯形表最多显示 60 列、40 行"));
-  EXPECT_FALSE(In<QPushButton>(window, "ExportLatexButton")->isEnabled());
-  EXPECT_FALSE(In<QTableWidget>(window, "StepTable")->isVisibleTo(window));
+  EXPECT_FALSE(In<QPushButton>(window, kStepExportLatex)->isEnabled());
+  EXPECT_FALSE(In<QTableWidget>(window, kStepTable)->isVisibleTo(window));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 
 namespace tarnel::testing {
@@ -67,7 +68,7 @@ TEST_F(WizardTest, ClickOnTheCurrentCellSelectsItsText) {
                   .Relations = {"<="},
                   .Rhs = {-2.5}});
   Open();
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_TRUE(HasFocusIn(VL1()));
   ClickAsUser(VL1(), VL1()->model()->index(0, 1));
   EXPECT_EQ(SelectedInFocus(), QStringLiteral("-1"));
@@ -85,7 +86,7 @@ TEST_F(WizardTest, ClickOnTheCurrentCellSelectsItsText) {
   ClickAsUser(VL1(), VL1()->model()->index(0, 1));
   EXPECT_EQ(SelectedInFocus(), QStringLiteral("5"));
 
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_TRUE(HasFocusIn(SG()));
   ClickAsUser(SG(), SG()->model()->index(0, 3));  // the right-hand side of row 1
   ClickAsUser(SG(), SG()->model()->index(0, 3));
@@ -97,7 +98,7 @@ TEST_F(WizardTest, ClickOnTheCurrentCellSelectsItsText) {
 TEST_F(WizardTest, GridClipsLongNumbersAndShowsThemWholeInATooltip) {
   Open();
   FillPage1(QStringLiteral("2"), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_EQ(Wizard().CurrentPage(), 3);
   const QString long_number = QStringLiteral("-123456.789012345");
   SG()->SetCell(1, 2, long_number);

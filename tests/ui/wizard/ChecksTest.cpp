@@ -1,5 +1,6 @@
 // The checks of pages 2 and 3: which entry is reported, with which message,
 // which cell is selected and where the focus is afterwards.
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 
 namespace tarnel::testing {
@@ -27,7 +28,7 @@ class PageTwoTest : public WizardTest {
 TEST_F(PageTwoTest, FirstCostThatIsNoNumberIsReported) {
   TypeCost(3, QStringLiteral("x"));
   TypeCost(2, QStringLiteral("1,5"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts(), QStringList{kNeedReal});
   EXPECT_EQ(Wizard().CurrentPage(), 2);
   EXPECT_EQ(SelectedCell(VL1(), 0), std::make_pair(1, 2));
@@ -38,14 +39,14 @@ TEST_F(PageTwoTest, FirstCostThatIsNoNumberIsReported) {
 
 TEST_F(PageTwoTest, CostsBeyondBinary64AreNoNumbers) {
   TypeCost(1, QStringLiteral("1e400"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts(), QStringList{kNeedReal});
   EXPECT_EQ(SelectedCell(VL1(), 0), std::make_pair(1, 1));
   // The largest binary64 and a value too small for it are numbers.
   TypeCost(1, QStringLiteral("1.7976931348623157e308"));
   TypeCost(2, QStringLiteral("1e-400"));
   TypeCost(3, QStringLiteral(" -.5 "));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts().size(), 1);
   EXPECT_EQ(Wizard().CurrentPage(), 3);
 }
@@ -57,7 +58,7 @@ TEST_F(PageTwoTest, TypedSignOtherThanTheTwoChoicesBecomesNonNegative) {
   TypeSign(3, QStringLiteral(">= 0"));  // moving to row 3 validated row 2
   EXPECT_EQ(VL2()->Value(2), QStringLiteral(">=0"));
   EXPECT_EQ(VL2()->Value(3), QStringLiteral(">= 0"));
-  Press("Next");  // the focus leaves VL2 before the button acts
+  Press(kWizardNext);  // the focus leaves VL2 before the button acts
   EXPECT_TRUE(Prompts().isEmpty()) << "signs never give a message";
   EXPECT_EQ(VL2()->Value(1), QStringLiteral("无约束"));
   EXPECT_EQ(VL2()->Value(3), QStringLiteral(">=0"));
@@ -69,7 +70,7 @@ class PageThreeTest : public WizardTest {
   void SetUp() override {
     Open();
     FillPage1(QStringLiteral("3"), QStringLiteral("3"));
-    Press("Next");
+    Press(kWizardNext);
     ASSERT_EQ(Wizard().CurrentPage(), 3);
   }
 
@@ -88,21 +89,21 @@ class PageThreeTest : public WizardTest {
 TEST_F(PageThreeTest, NumbersAreScannedColumnByColumn) {
   TypeCell(2, 1, QStringLiteral("a"));
   TypeCell(1, 3, QStringLiteral("b"));
-  Press("Count");
+  Press(kWizardCompute);
   ExpectReported(kNeedReal, 1, 3);
 }
 
 TEST_F(PageThreeTest, RightHandSidesAreScannedAfterTheCoefficients) {
   TypeCell(5, 1, QStringLiteral("?"));
   TypeCell(3, 3, QString());  // an empty coefficient is no number
-  Press("Count");
+  Press(kWizardCompute);
   ExpectReported(kNeedReal, 3, 3);
 }
 
 TEST_F(PageThreeTest, NumbersAreCheckedBeforeRelations) {
   TypeCell(4, 1, QStringLiteral("<"));
   TypeCell(5, 2, QStringLiteral("1e400"));
-  Press("Count");
+  Press(kWizardCompute);
   ExpectReported(kNeedReal, 5, 2);
 }
 
@@ -113,7 +114,7 @@ TEST_F(PageThreeTest, OnlyTheThreeExactRelationsAreAccepted) {
   for (const QString& typed : refused) {
     dialogs_.Calls.clear();
     TypeCell(4, 2, typed);
-    Press("Count");
+    Press(kWizardCompute);
     SCOPED_TRACE(typed.toStdString());
     ExpectReported(kNeedRelation, 4, 2);
   }
@@ -123,10 +124,10 @@ TEST_F(PageThreeTest, CellWithOpenEditorIsCheckedAsShown) {
   TypeCell(2, 2, QStringLiteral("1e-400"));
   TypeCell(4, 3, QStringLiteral(">="));
   TypeCell(1, 1, QStringLiteral("x"));  // editor still open when Compute is pressed
-  Press("Count");
+  Press(kWizardCompute);
   ExpectReported(kNeedReal, 1, 1);
   TypeIntoFocus(QStringLiteral("2"));
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_EQ(Prompts().size(), 1);
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_EQ(app_.Store.CoefMatrix[0][0], 2.0);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 
 namespace tarnel::testing {
@@ -16,7 +17,7 @@ class ClipboardTest : public WizardTest {
   void OpenOnPage3(const QString& n, const QString& m) {
     Open();
     FillPage1(n, m);
-    Press("Next");
+    Press(kWizardNext);
     ASSERT_TRUE(SG()->isVisible());
   }
 
@@ -51,7 +52,7 @@ TEST_F(ClipboardTest, SpreadsheetBlockFillsPage3AndIsClippedToTheGrid) {
   EXPECT_EQ(SG()->CurrentRow(), 1);
   EXPECT_EQ(SG()->selectionModel()->selectedIndexes().size(), 8) << "the pasted cells are selected";
 
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty()) << Prompts().join('\n').toStdString();
   const ModelStore& s = app_.Store;
   ASSERT_EQ(s.ConsCount, 2);
@@ -68,12 +69,12 @@ TEST_F(ClipboardTest, PastedTextsMeetThePageChecks) {
   // and "=<" no relation.
   Paste(" 7,x,=<,1\n");
   EXPECT_EQ(Row(1, 1, 4), QStringList({" 7", "x", "=<", "1"}));
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_EQ(Prompts(), QStringList({"请输入一个实数"}));
   EXPECT_EQ(SG()->CurrentCol(), 2) << "the bad number's cell is selected";
   EXPECT_EQ(SG()->CurrentRow(), 1);
   TypeCell(2, 1, "2");
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_EQ(Prompts().size(), 2);
   EXPECT_EQ(Prompts().back(), QStringLiteral("请填入\"<=\"、\"=\"或\">=\"中的一个"));
   EXPECT_EQ(SG()->CurrentCol(), 3);
@@ -153,7 +154,7 @@ TEST_F(ClipboardTest, Page2ListsTakePastedValues) {
   QGuiApplication::clipboard()->clear();
   KeyToFocus(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("4\n-2.5\n"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(Prompts(), QStringList());
   EXPECT_TRUE(SG()->isVisible());
 }

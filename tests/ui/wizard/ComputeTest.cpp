@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ModalWatch.h"
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 #include "core/solver/SolverState.h"
 
@@ -13,7 +14,12 @@ namespace {
 
 // n = 2, m = 2.
 StoredModel SmallModel() {
-  return {0, {3, 5}, {">=0", "无约束"}, {{1, 2}, {3, 4}}, {"<=", "="}, {10, 20}};
+  return {.OptType = 0,
+          .Costs = {3, 5},
+          .Signs = {">=0", "无约束"},
+          .Rows = {{1, 2}, {3, 4}},
+          .Relations = {"<=", "="},
+          .Rhs = {10, 20}};
 }
 
 struct ChangeCase {
@@ -44,11 +50,11 @@ TEST_P(ChangeDetectionTest, ComputeSetsModelChangedOnlyForADifference) {
   PutModel(app_, SmallModel());
   Open();
   c.OnPage1(*this);
-  Press("Next");
+  Press(kWizardNext);
   c.OnPage2(*this);
-  Press("Next");
+  Press(kWizardNext);
   c.OnPage3(*this);
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_TRUE(app_.Flags.HaveModel);
@@ -62,30 +68,60 @@ ChangeDetectionTest& T(WizardTest& t) { return static_cast<ChangeDetectionTest&>
 INSTANTIATE_TEST_SUITE_P(
     Entries, ChangeDetectionTest,
     ::testing::Values(
-        ChangeCase{"NothingChanged", Nothing, Nothing, Nothing, false},
-        ChangeCase{"CostWrittenDifferently", Nothing,
-                   [](WizardTest& t) {
-                     T(t).TypeCost(1, "3.0");
-                     T(t).TypeCost(2, " 5e0");
-                   },
-                   Nothing, false},
-        ChangeCase{"CostChanged", Nothing, [](WizardTest& t) { T(t).TypeCost(1, "2"); }, Nothing,
-                   true},
-        ChangeCase{"SignChanged", Nothing, [](WizardTest& t) { T(t).TypeSign(2, ">=0"); }, Nothing,
-                   true},
-        ChangeCase{"RhsWrittenDifferently", Nothing, Nothing,
-                   [](WizardTest& t) { T(t).TypeCell(4, 1, "1E1"); }, false},
-        ChangeCase{"RelationChanged", Nothing, Nothing,
-                   [](WizardTest& t) { T(t).TypeCell(3, 2, ">="); }, true},
-        ChangeCase{"CoefficientChanged", Nothing, Nothing,
-                   [](WizardTest& t) { T(t).TypeCell(2, 2, "4.000000000000001"); }, true},
-        ChangeCase{"DirectionChanged", [](WizardTest& t) { T(t).CB1()->setCurrentIndex(1); },
-                   Nothing, Nothing, true},
-        ChangeCase{"DirectionChangedAndBack", [](WizardTest& t) { T(t).CB1()->setCurrentIndex(0); },
-                   Nothing, Nothing, false},
-        ChangeCase{"ConstraintCountChanged",
-                   [](WizardTest& t) { T(t).TypeEdit(T(t).Edit2(), "1"); }, Nothing, Nothing,
-                   true}),
+        ChangeCase{.Name = "NothingChanged",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = Nothing,
+                   .OnPage3 = Nothing,
+                   .Differs = false},
+        ChangeCase{.Name = "CostWrittenDifferently",
+                   .OnPage1 = Nothing,
+                   .OnPage2 =
+                       [](WizardTest& t) {
+                         T(t).TypeCost(1, "3.0");
+                         T(t).TypeCost(2, " 5e0");
+                       },
+                   .OnPage3 = Nothing,
+                   .Differs = false},
+        ChangeCase{.Name = "CostChanged",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = [](WizardTest& t) { T(t).TypeCost(1, "2"); },
+                   .OnPage3 = Nothing,
+                   .Differs = true},
+        ChangeCase{.Name = "SignChanged",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = [](WizardTest& t) { T(t).TypeSign(2, ">=0"); },
+                   .OnPage3 = Nothing,
+                   .Differs = true},
+        ChangeCase{.Name = "RhsWrittenDifferently",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = Nothing,
+                   .OnPage3 = [](WizardTest& t) { T(t).TypeCell(4, 1, "1E1"); },
+                   .Differs = false},
+        ChangeCase{.Name = "RelationChanged",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = Nothing,
+                   .OnPage3 = [](WizardTest& t) { T(t).TypeCell(3, 2, ">="); },
+                   .Differs = true},
+        ChangeCase{.Name = "CoefficientChanged",
+                   .OnPage1 = Nothing,
+                   .OnPage2 = Nothing,
+                   .OnPage3 = [](WizardTest& t) { T(t).TypeCell(2, 2, "4.000000000000001"); },
+                   .Differs = true},
+        ChangeCase{.Name = "DirectionChanged",
+                   .OnPage1 = [](WizardTest& t) { T(t).CB1()->setCurrentIndex(1); },
+                   .OnPage2 = Nothing,
+                   .OnPage3 = Nothing,
+                   .Differs = true},
+        ChangeCase{.Name = "DirectionChangedAndBack",
+                   .OnPage1 = [](WizardTest& t) { T(t).CB1()->setCurrentIndex(0); },
+                   .OnPage2 = Nothing,
+                   .OnPage3 = Nothing,
+                   .Differs = false},
+        ChangeCase{.Name = "ConstraintCountChanged",
+                   .OnPage1 = [](WizardTest& t) { T(t).TypeEdit(T(t).Edit2(), "1"); },
+                   .OnPage2 = Nothing,
+                   .OnPage3 = Nothing,
+                   .Differs = true}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(WizardTest, ComputeCommitsEveryEntry) {
@@ -95,7 +131,7 @@ TEST_F(WizardTest, ComputeCommitsEveryEntry) {
   TypeCost(2, QStringLiteral("2"));
   TypeCost(3, QStringLiteral("0.5"));
   TypeSign(3, QStringLiteral("无约束"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(1, 1, QStringLiteral("1"));
   TypeCell(2, 1, QStringLiteral("1"));
   TypeCell(5, 1, QStringLiteral("4"));
@@ -104,7 +140,7 @@ TEST_F(WizardTest, ComputeCommitsEveryEntry) {
   TypeCell(4, 2, QStringLiteral("="));
   TypeCell(5, 2, QStringLiteral("1.5"));
   app_.Store.ColWidth = {7, 7, 7, 7};  // left from an earlier report
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.ModelChanged) << "a new model always differs";
   const ModelStore& s = app_.Store;
@@ -130,10 +166,10 @@ struct OutcomeCase {
   std::vector<const char*> Costs;
   std::vector<std::vector<const char*>> Rows;  // coefficients, relation, rhs
   OutcomeCode State;
-  std::optional<double> Objective;  // checked for the outcomes that have one
-  std::vector<double> Solution;     // empty: not checked (one of many optima)
-  const char* SimpleMessage;        // nullptr: none
-  const char* Prompt;               // nullptr: none
+  std::optional<double> Objective{};  // checked for the outcomes that have one
+  std::vector<double> Solution{};     // empty: not checked (one of many optima)
+  const char* SimpleMessage;          // nullptr: none
+  const char* Prompt;                 // nullptr: none
 };
 
 // A failing case is named, not dumped as raw bytes.
@@ -150,12 +186,12 @@ TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
   Open();
   FillPage1(QString::number(n), QString::number(m), c.Direction);
   for (int k = 1; k <= n; ++k) TypeCost(k, QString::fromUtf8(c.Costs[k - 1]));
-  Press("Next");
+  Press(kWizardNext);
   for (int r = 1; r <= m; ++r) {
     for (int col = 1; col <= n + 2; ++col)
       TypeCell(col, r, QString::fromUtf8(c.Rows[r - 1][col - 1]));
   }
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_FALSE(Wizard().isVisible());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_TRUE(app_.Flags.HaveModel);
@@ -185,53 +221,48 @@ TEST_P(OutcomeTest, ComputeSolvesAndCloses) {
 INSTANTIATE_TEST_SUITE_P(
     Models, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"UniqueOptimum",
-                    0,
-                    {"3", "5"},
-                    {{"1", "0", "<=", "4"}, {"0", "2", "<=", "12"}, {"3", "2", "<=", "18"}},
-                    kUniqueOptimum,
-                    36,
-                    {2, 6},
-                    nullptr,
-                    nullptr},
-        OutcomeCase{"ManyOptima",
-                    0,
-                    {"1", "1"},
-                    {{"1", "1", "<=", "1"}, {"1", "0", "<=", "1"}},
-                    kManyOptima,
-                    1,
-                    {},
-                    nullptr,
-                    nullptr},
-        OutcomeCase{"Unbounded",
-                    0,
-                    {"1", "1"},
-                    {{"1", "-1", "<=", "1"}},
-                    kUnbounded,
-                    {},
-                    {},
-                    nullptr,
-                    nullptr},
-        OutcomeCase{"Infeasible",
-                    0,
-                    {"1", "1"},
-                    {{"1", "1", "<=", "1"}, {"1", "1", ">=", "2"}},
-                    kInfeasible,
-                    {},
-                    {},
-                    nullptr,
-                    nullptr},
+        OutcomeCase{.Name = "UniqueOptimum",
+                    .Direction = 0,
+                    .Costs = {"3", "5"},
+                    .Rows = {{"1", "0", "<=", "4"}, {"0", "2", "<=", "12"}, {"3", "2", "<=", "18"}},
+                    .State = kUniqueOptimum,
+                    .Objective = 36,
+                    .Solution = {2, 6},
+                    .SimpleMessage = nullptr,
+                    .Prompt = nullptr},
+        OutcomeCase{.Name = "ManyOptima",
+                    .Direction = 0,
+                    .Costs = {"1", "1"},
+                    .Rows = {{"1", "1", "<=", "1"}, {"1", "0", "<=", "1"}},
+                    .State = kManyOptima,
+                    .Objective = 1,
+                    .SimpleMessage = nullptr,
+                    .Prompt = nullptr},
+        OutcomeCase{.Name = "Unbounded",
+                    .Direction = 0,
+                    .Costs = {"1", "1"},
+                    .Rows = {{"1", "-1", "<=", "1"}},
+                    .State = kUnbounded,
+                    .SimpleMessage = nullptr,
+                    .Prompt = nullptr},
+        OutcomeCase{.Name = "Infeasible",
+                    .Direction = 0,
+                    .Costs = {"1", "1"},
+                    .Rows = {{"1", "1", "<=", "1"}, {"1", "1", ">=", "2"}},
+                    .State = kInfeasible,
+                    .SimpleMessage = nullptr,
+                    .Prompt = nullptr},
         // No more columns than rows (x1 = 1 needs no added column): the solve
         // stops early with its own message, and the wizard closes as accepted.
-        OutcomeCase{"NotSolved",
-                    1,
-                    {"1"},
-                    {{"1", "=", "1"}},
-                    kNotSolved,
-                    0,
-                    {0},
-                    "可行域可能只含一个点",
-                    nullptr}),
+        OutcomeCase{.Name = "NotSolved",
+                    .Direction = 1,
+                    .Costs = {"1"},
+                    .Rows = {{"1", "=", "1"}},
+                    .State = kNotSolved,
+                    .Objective = 0,
+                    .Solution = {0},
+                    .SimpleMessage = "可行域可能只含一个点",
+                    .Prompt = nullptr}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.Name); });
 
 // Every way out other than Compute leaves the store and the flags alone.
@@ -243,13 +274,13 @@ TEST_P(LeaveTest, NothingIsCommitted) {
   const ModelStore before = app_.Store;
   Open();
   TypeEdit(Edit2(), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(1, QStringLiteral("8"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(1, 1, QStringLiteral("6"));  // the grid's editor has the focus
   switch (GetParam()) {
     case 0:
-      Press("Cancel");
+      Press(kWizardCancel);
       break;
     case 1:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -271,7 +302,7 @@ TEST_F(WizardTest, EscInASignCellEndsTheRun) {
   PutModel(app_, SmallModel());
   const ModelStore before = app_.Store;
   Open();
-  Press("Next");
+  Press(kWizardNext);
   TypeSign(1, QStringLiteral("无约束"));
   ASSERT_NE(qobject_cast<QComboBox*>(QApplication::focusWidget()), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -300,20 +331,20 @@ TEST_F(WizardTest, EscEndsTheModalRun) {
 // rules falls on rounding residue of a zero: the solve was refused with
 // "数值误差过大，无法得到可靠的解". Exactly: x = (4, 1, 5), Max 31.
 StoredModel RefusedTextbookModel() {
-  return {0,
-          {6, 7, 0},
-          {">=0", ">=0", ">=0"},
-          {{-2, 9, 5}, {-1, -8, 4}, {0, 0, 5}, {-5, -3, 7}},
-          {"=", ">=", "<=", ">="},
-          {26, 8, 25, 12}};
+  return {.OptType = 0,
+          .Costs = {6, 7, 0},
+          .Signs = {">=0", ">=0", ">=0"},
+          .Rows = {{-2, 9, 5}, {-1, -8, 4}, {0, 0, 5}, {-5, -3, 7}},
+          .Relations = {"=", ">=", "<=", ">="},
+          .Rhs = {26, 8, 25, 12}};
 }
 
 TEST_F(WizardTest, RefusedModelGetsTheExactAnswerAndOneNote) {
   PutModel(app_, RefusedTextbookModel());
   Open();
-  Press("Next");
-  Press("Next");
-  Press("Count");
+  Press(kWizardNext);
+  Press(kWizardNext);
+  Press(kWizardCompute);
   std::vector<QString> notes;
   for (const DialogCall& call : dialogs_.Calls) notes.push_back(call.Text);
   ASSERT_EQ(notes.size(), 1u);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "ModalWatch.h"
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 #include "core/solver/SolverState.h"
 
@@ -49,20 +50,20 @@ TEST_F(WizardTest, CancelledLongSolveLeavesEverythingAsBeforeCompute) {
   const ProjectFlags flags_before = app_.Flags;
 
   Open();
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(1, "42");  // a real change: Compute would set ModelChanged
-  Press("Next");
+  Press(kWizardNext);
 
   QString phase_text;
   ModalWatch watch(
       [&phase_text](QWidget* modal) {
-        ASSERT_EQ(modal->objectName(), QStringLiteral("SolveProgress"));
-        phase_text = modal->findChild<QLabel*>(QStringLiteral("Phase"))->text();
-        QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelSolve")),
+        ASSERT_EQ(modal->objectName(), QString::fromLatin1(kSolveProgress));
+        phase_text = modal->findChild<QLabel*>(QString::fromLatin1(kProgressPhase))->text();
+        QTest::mouseClick(modal->findChild<QPushButton*>(QString::fromLatin1(kProgressCancel)),
                           Qt::LeftButton);
       },
       60000);
-  Press("Count");
+  Press(kWizardCompute);
 
   EXPECT_TRUE(watch.Acted()) << "the progress dialog did not appear";
   EXPECT_FALSE(phase_text.isEmpty());

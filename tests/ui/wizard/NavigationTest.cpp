@@ -1,5 +1,6 @@
 // Moving between the pages: what each page shows, and what a change of the
 // counts refills with default entries and what it keeps.
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 
 namespace tarnel::testing {
@@ -7,7 +8,12 @@ namespace {
 
 // n = 2, m = 2.
 StoredModel SmallModel() {
-  return {0, {3, 5}, {">=0", "无约束"}, {{1, 2}, {3, 4}}, {"<=", "="}, {10, 20}};
+  return {.OptType = 0,
+          .Costs = {3, 5},
+          .Signs = {">=0", "无约束"},
+          .Rows = {{1, 2}, {3, 4}},
+          .Relations = {"<=", "="},
+          .Rhs = {10, 20}};
 }
 
 QStringList ListRows(ValueListEditor* list) {
@@ -29,19 +35,19 @@ QStringList GridRows(StringGrid* grid) {
 
 TEST_F(WizardTest, NewModelPagesShowTheDefaults) {
   Open();
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1"}));
   EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0"}));
-  EXPECT_TRUE(Find<QPushButton>("Pre")->isEnabled());
-  EXPECT_TRUE(Find<QPushButton>("Next")->isEnabled());
-  EXPECT_FALSE(Find<QPushButton>("Count")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(kWizardBack)->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(kWizardNext)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(kWizardCompute)->isEnabled());
   EXPECT_TRUE(HasFocusIn(VL1()));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|0|0|<=|1",
                                          "约束2|0|0|<=|1", "约束3|0|0|<=|1"}));
-  EXPECT_TRUE(Find<QPushButton>("Pre")->isEnabled());
-  EXPECT_FALSE(Find<QPushButton>("Next")->isEnabled());
-  EXPECT_TRUE(Find<QPushButton>("Count")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(kWizardBack)->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>(kWizardNext)->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>(kWizardCompute)->isEnabled());
   EXPECT_TRUE(HasFocusIn(SG()));
   EXPECT_TRUE(Prompts().isEmpty());
 }
@@ -49,18 +55,18 @@ TEST_F(WizardTest, NewModelPagesShowTheDefaults) {
 TEST_F(WizardTest, BackAndForthWithoutCountChangeKeepsEntries) {
   PutModel(app_, SmallModel());
   Open();
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(1, QStringLiteral("7"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(2, 1, QStringLiteral("9"));
-  Press("Pre");
+  Press(kWizardBack);
   EXPECT_EQ(Wizard().CurrentPage(), 2);
   EXPECT_EQ(VL1()->Value(1), QStringLiteral("7"));
-  Press("Pre");
+  Press(kWizardBack);
   EXPECT_EQ(Wizard().CurrentPage(), 1);
   EXPECT_TRUE(Edit1()->hasFocus());
-  Press("Next");
-  Press("Next");
+  Press(kWizardNext);
+  Press(kWizardNext);
   EXPECT_EQ(VL1()->Value(1), QStringLiteral("7"));
   EXPECT_EQ(GridRows(SG()),
             (QStringList{"|x1|x2|约束类型|价值向量", "约束1|1|9|<=|10", "约束2|3|4|=|20"}));
@@ -68,18 +74,18 @@ TEST_F(WizardTest, BackAndForthWithoutCountChangeKeepsEntries) {
 
 TEST_F(WizardTest, NewModelIsRefilledOnEveryPassOverPageOne) {
   Open();
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(2, QStringLiteral("4"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCell(1, 1, QStringLiteral("5"));
-  Press("Pre");
-  Press("Next");  // no count changed: the grid keeps its entry
+  Press(kWizardBack);
+  Press(kWizardNext);  // no count changed: the grid keeps its entry
   EXPECT_EQ(SG()->Cell(1, 1), QStringLiteral("5"));
-  Press("Pre");
-  Press("Pre");
-  Press("Next");  // n still differs from the empty store's count
+  Press(kWizardBack);
+  Press(kWizardBack);
+  Press(kWizardNext);  // n still differs from the empty store's count
   EXPECT_EQ(VL1()->Value(2), QStringLiteral("1"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(SG()->Cell(1, 1), QStringLiteral("0"));
 }
 
@@ -87,10 +93,10 @@ TEST_F(WizardTest, ChangedConstraintCountRefillsOnlyTheGrid) {
   PutModel(app_, SmallModel());
   Open();
   TypeEdit(Edit2(), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=3", "C2=5"}));
   EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=无约束"}));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(GridRows(SG()), (QStringList{"|x1|x2|约束类型|价值向量", "约束1|0|0|<=|1",
                                          "约束2|0|0|<=|1", "约束3|0|0|<=|1"}))
       << "the rows of the existing constraints are refilled too";
@@ -100,10 +106,10 @@ TEST_F(WizardTest, ChangedVariableCountRefillsListsAndGrid) {
   PutModel(app_, SmallModel());
   Open();
   TypeEdit(Edit1(), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1", "C3=1"}));
   EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0", "x3=>=0"}));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(GridRows(SG()),
             (QStringList{"|x1|x2|x3|约束类型|价值向量", "约束1|0|0|0|<=|1", "约束2|0|0|0|<=|1"}));
 }
@@ -115,19 +121,19 @@ TEST_F(WizardTest, CountSetBackToStoredValueRefillsShortLists) {
   PutModel(app_, SmallModel());
   Open();
   TypeEdit(Edit1(), QStringLiteral("1"));
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_EQ(VL1()->RowCount(), 1);
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(SG()->Cell(2, 1), QStringLiteral("<="));
-  Press("Pre");
-  Press("Pre");
+  Press(kWizardBack);
+  Press(kWizardBack);
   TypeEdit(Edit1(), QStringLiteral("2"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(ListRows(VL1()), (QStringList{"C1=1", "C2=1"}));
   EXPECT_EQ(ListRows(VL2()), (QStringList{"x1=>=0", "x2=>=0"}));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(SG()->Cell(2, 1), QStringLiteral("<=")) << "the grid is not refilled";
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_EQ(Prompts(), QStringList{QStringLiteral("请输入一个实数")});
   EXPECT_EQ(SG()->CurrentCol(), 2);
   EXPECT_EQ(SG()->CurrentRow(), 1);
@@ -138,18 +144,18 @@ TEST_F(WizardTest, ExtraListRowsAreIgnored) {
   PutModel(app_, SmallModel());
   Open();
   TypeEdit(Edit1(), QStringLiteral("3"));
-  Press("Next");
+  Press(kWizardNext);
   TypeCost(3, QStringLiteral("not read"));
-  Press("Pre");
+  Press(kWizardBack);
   TypeEdit(Edit1(), QStringLiteral("2"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(VL1()->RowCount(), 3);
   TypeCost(1, QStringLiteral("3"));
   TypeCost(2, QStringLiteral("5"));
   TypeSign(2, QStringLiteral("无约束"));
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_TRUE(Prompts().isEmpty());
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_EQ(app_.Store.CostVec, (std::vector<double>{3, 5}));
@@ -162,8 +168,8 @@ TEST_F(WizardTest, PageOneShowsTheCountsLastAccepted) {
   Open();
   TypeEdit(Edit1(), QStringLiteral("$A"));
   CB1()->setCurrentIndex(1);
-  Press("Next");
-  Press("Pre");
+  Press(kWizardNext);
+  Press(kWizardBack);
   EXPECT_EQ(Edit1()->text(), QStringLiteral("10"));
   EXPECT_EQ(CB1()->currentIndex(), 1);
 }

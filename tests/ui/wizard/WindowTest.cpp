@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTextEdit>
 
+#include "ObjectNames.h"
 #include "WizardFixture.h"
 #include "ui/wizard/CancelGlyph.h"
 
@@ -44,12 +45,17 @@ TEST_F(WizardTest, WindowIsCentredOverTheMainWindow) {
 TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
   Open();
   const Placement placements[] = {
-      {"Memo", nullptr, {8, 6, 439, 85}},     {"Edit1", "GB1", {164, 52, 121, 20}},
-      {"Edit2", "GB1", {164, 97, 121, 20}},   {"CB1", "GB1", {164, 143, 121, 20}},
-      {"VL1", "GB2", {10, 18, 171, 223}},     {"Cancel", nullptr, {32, 368, 65, 23}},
-      {"Pre", nullptr, {190, 368, 65, 23}},   {"Next", nullptr, {270, 368, 65, 23}},
-      {"Count", nullptr, {357, 368, 65, 23}}, {"VL2", "GB4", {10, 18, 171, 223}},
-      {"SG", "GB5", {9, 16, 415, 219}},
+      {.Name = kWizardHints, .Parent = nullptr, .Rect = {8, 6, 439, 85}},
+      {.Name = kVarCountEdit, .Parent = kPageSize, .Rect = {164, 52, 121, 20}},
+      {.Name = kConsCountEdit, .Parent = kPageSize, .Rect = {164, 97, 121, 20}},
+      {.Name = kOptTypeBox, .Parent = kPageSize, .Rect = {164, 143, 121, 20}},
+      {.Name = kCostList, .Parent = kPageCosts, .Rect = {10, 18, 171, 223}},
+      {.Name = kWizardCancel, .Parent = nullptr, .Rect = {32, 368, 65, 23}},
+      {.Name = kWizardBack, .Parent = nullptr, .Rect = {190, 368, 65, 23}},
+      {.Name = kWizardNext, .Parent = nullptr, .Rect = {270, 368, 65, 23}},
+      {.Name = kWizardCompute, .Parent = nullptr, .Rect = {357, 368, 65, 23}},
+      {.Name = kSignList, .Parent = kPageSigns, .Rect = {10, 18, 171, 223}},
+      {.Name = kConstraintGrid, .Parent = kPageConstraints, .Rect = {9, 16, 415, 219}},
   };
   for (const Placement& p : placements) {
     QWidget* widget = Find<QWidget>(p.Name);
@@ -61,27 +67,30 @@ TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
         parent)
         << p.Name;
   }
-  const std::pair<const char*, const char*> labels[] = {
-      {"Label1", "决策变量个数:"}, {"Label2", "约束条件个数:"}, {"Label3", "最优解类型:"}};
+  const std::pair<const char*, const char*> labels[] = {{kVarCountLabel, "决策变量个数:"},
+                                                        {kConsCountLabel, "约束条件个数:"},
+                                                        {kOptTypeLabel, "最优解类型:"}};
   for (const auto& [name, text] : labels) {
     EXPECT_EQ(Find<QLabel>(name)->text(), QString::fromUtf8(text));
   }
-  EXPECT_EQ(Find<QLabel>("Label1")->pos(), QPoint(72, 56));
-  EXPECT_EQ(Find<QLabel>("Label2")->pos(), QPoint(72, 102));
-  EXPECT_EQ(Find<QLabel>("Label3")->pos(), QPoint(72, 148));
-  const std::pair<const char*, const char*> groups[] = {{"GB1", "优化规模及类型"},
-                                                        {"GB2", "价值向量C"},
-                                                        {"GB4", "决策变量约束"},
-                                                        {"GB5", "约束条件"}};
+  EXPECT_EQ(Find<QLabel>(kVarCountLabel)->pos(), QPoint(72, 56));
+  EXPECT_EQ(Find<QLabel>(kConsCountLabel)->pos(), QPoint(72, 102));
+  EXPECT_EQ(Find<QLabel>(kOptTypeLabel)->pos(), QPoint(72, 148));
+  const std::pair<const char*, const char*> groups[] = {{kPageSize, "优化规模及类型"},
+                                                        {kPageCosts, "价值向量C"},
+                                                        {kPageSigns, "决策变量约束"},
+                                                        {kPageConstraints, "约束条件"}};
   for (const auto& [name, title] : groups) {
     EXPECT_EQ(Find<QGroupBox>(name)->title(), QString::fromUtf8(title));
   }
-  EXPECT_EQ(Find<QGroupBox>("GB1")->size(), QSize(433, 251));
-  EXPECT_EQ(Find<QGroupBox>("GB2")->size(), QSize(190, 251));
-  EXPECT_EQ(Find<QGroupBox>("GB4")->size(), QSize(190, 251));
-  EXPECT_EQ(Find<QGroupBox>("GB5")->size(), QSize(433, 251));
-  const std::pair<const char*, const char*> buttons[] = {
-      {"Cancel", "取消"}, {"Pre", "上一步"}, {"Next", "下一步"}, {"Count", "计算"}};
+  EXPECT_EQ(Find<QGroupBox>(kPageSize)->size(), QSize(433, 251));
+  EXPECT_EQ(Find<QGroupBox>(kPageCosts)->size(), QSize(190, 251));
+  EXPECT_EQ(Find<QGroupBox>(kPageSigns)->size(), QSize(190, 251));
+  EXPECT_EQ(Find<QGroupBox>(kPageConstraints)->size(), QSize(433, 251));
+  const std::pair<const char*, const char*> buttons[] = {{kWizardCancel, "取消"},
+                                                         {kWizardBack, "上一步"},
+                                                         {kWizardNext, "下一步"},
+                                                         {kWizardCompute, "计算"}};
   for (const auto& [name, caption] : buttons) {
     EXPECT_EQ(Find<QPushButton>(name)->text(), QString::fromUtf8(caption));
   }
@@ -89,7 +98,7 @@ TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
   EXPECT_EQ(CB1()->itemText(0), QStringLiteral("Max"));
   EXPECT_EQ(CB1()->itemText(1), QStringLiteral("Min"));
   EXPECT_FALSE(CB1()->isEditable());
-  EXPECT_TRUE(Find<QTextEdit>("Memo")->isReadOnly());
+  EXPECT_TRUE(Find<QTextEdit>(kWizardHints)->isReadOnly());
   EXPECT_EQ(VL1()->columnWidth(0), 71);
   EXPECT_EQ(VL1()->columnWidth(1), 94);
   EXPECT_EQ(VL2()->columnWidth(0), 69);
@@ -99,32 +108,32 @@ TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {
 
 TEST_F(WizardTest, EachPagePlacesItsGroupBoxesAndHints) {
   Open();
-  auto* memo = Find<QTextEdit>("Memo");
+  auto* memo = Find<QTextEdit>(kWizardHints);
   auto visible = [this](const char* name) { return Find<QGroupBox>(name)->isVisible(); };
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("请在编辑框中输入相应的数值。\n"
                                                 "\"最优解类型\"表示目标函数的优化方向。"));
-  EXPECT_TRUE(visible("GB1"));
-  EXPECT_FALSE(visible("GB2") || visible("GB4") || visible("GB5"));
-  EXPECT_EQ(Find<QGroupBox>("GB1")->pos(), QPoint(10, 100));
+  EXPECT_TRUE(visible(kPageSize));
+  EXPECT_FALSE(visible(kPageCosts) || visible(kPageSigns) || visible(kPageConstraints));
+  EXPECT_EQ(Find<QGroupBox>(kPageSize)->pos(), QPoint(10, 100));
 
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(memo->toPlainText(),
             QStringLiteral("请填写表格：\n \n\"价值向量\"表示目标函数中的系数向量。\n"
                            "决策向量中各分量的约束存在两种情况：\">=0\"和\"无约束\"。"));
-  EXPECT_TRUE(visible("GB2") && visible("GB4"));
-  EXPECT_FALSE(visible("GB1") || visible("GB5"));
-  EXPECT_EQ(Find<QGroupBox>("GB2")->pos(), QPoint(22, 100));
-  EXPECT_EQ(Find<QGroupBox>("GB4")->pos(), QPoint(238, 100));
+  EXPECT_TRUE(visible(kPageCosts) && visible(kPageSigns));
+  EXPECT_FALSE(visible(kPageSize) || visible(kPageConstraints));
+  EXPECT_EQ(Find<QGroupBox>(kPageCosts)->pos(), QPoint(22, 100));
+  EXPECT_EQ(Find<QGroupBox>(kPageSigns)->pos(), QPoint(238, 100));
 
-  Press("Next");
+  Press(kWizardNext);
   EXPECT_EQ(
       memo->toPlainText(),
       QStringLiteral("请填写表格：\n \n每个决策变量所在列的数值表示：在约束条件中该变量的系数。\n"
                      "请在\"约束类型\"栏中填入以下三者之一：\"<=\"、\"=\"或\">=\"。\n"
                      "\"价值向量\"表示约束条件的右端项。"));
-  EXPECT_TRUE(visible("GB5"));
-  EXPECT_FALSE(visible("GB1") || visible("GB2") || visible("GB4"));
-  EXPECT_EQ(Find<QGroupBox>("GB5")->pos(), QPoint(10, 100));
+  EXPECT_TRUE(visible(kPageConstraints));
+  EXPECT_FALSE(visible(kPageSize) || visible(kPageCosts) || visible(kPageSigns));
+  EXPECT_EQ(Find<QGroupBox>(kPageConstraints)->pos(), QPoint(10, 100));
 }
 
 // The names of the controls the Tab key visits, from the focused one on.
@@ -145,12 +154,13 @@ QStringList TabWalk(QWidget* window, int steps) {
 
 TEST_F(WizardTest, TabVisitsTheControlsInTheirOrder) {
   Open();
-  EXPECT_EQ(TabWalk(&Wizard(), 6),
-            (QStringList{"Edit2", "CB1", "Cancel", "Next", "Memo", "Edit1"}));
-  Press("Next");
-  Press("Next");
+  EXPECT_EQ(TabWalk(&Wizard(), 6), (QStringList{kConsCountEdit, kOptTypeBox, kWizardCancel,
+                                                kWizardNext, kWizardHints, kVarCountEdit}));
+  Press(kWizardNext);
+  Press(kWizardNext);
   ASSERT_TRUE(HasFocusIn(SG()));
-  EXPECT_EQ(TabWalk(&Wizard(), 5), (QStringList{"Memo", "Cancel", "Pre", "Count", "SG"}));
+  EXPECT_EQ(TabWalk(&Wizard(), 5), (QStringList{kWizardHints, kWizardCancel, kWizardBack,
+                                                kWizardCompute, kConstraintGrid}));
 }
 
 TEST(CancelGlyphTest, RedCrossAndGreyOutline) {
@@ -195,7 +205,7 @@ TEST_F(WizardTest, ThousandByThousandModelOnTheDefaults) {
   Open();
   FillPage1(QStringLiteral("1000"), QStringLiteral("1000"));
   EXPECT_EQ(VL1()->RowCount(), 1000);
-  Press("Next");
+  Press(kWizardNext);
   ASSERT_EQ(SG()->ColCount(), 1003);
   ASSERT_EQ(SG()->RowCount(), 1001);
   EXPECT_EQ(SG()->Cell(1000, 1000), QStringLiteral("0"));
@@ -203,7 +213,7 @@ TEST_F(WizardTest, ThousandByThousandModelOnTheDefaults) {
   EXPECT_EQ(SG()->Cell(1002, 1000), QStringLiteral("1"));
   EXPECT_EQ(SG()->Cell(1002, 0), QStringLiteral("价值向量"));
   EXPECT_EQ(SG()->Cell(0, 1000), QStringLiteral("约束1000"));
-  Press("Count");
+  Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_EQ(app_.Store.CoefMatrix.size(), 1000u);

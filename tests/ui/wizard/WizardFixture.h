@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "ObjectNames.h"
 #include "ScriptedDialogs.h"
 #include "core/model/ModelStore.h"
 #include "ui/AppState.h"
@@ -102,12 +103,12 @@ class WizardTest : public ::testing::Test {
     return widget;
   }
 
-  QLineEdit* Edit1() { return Find<QLineEdit>("Edit1"); }
-  QLineEdit* Edit2() { return Find<QLineEdit>("Edit2"); }
-  QComboBox* CB1() { return Find<QComboBox>("CB1"); }
-  ValueListEditor* VL1() { return Find<ValueListEditor>("VL1"); }
-  ValueListEditor* VL2() { return Find<ValueListEditor>("VL2"); }
-  StringGrid* SG() { return Find<StringGrid>("SG"); }
+  QLineEdit* Edit1() { return Find<QLineEdit>(kVarCountEdit); }
+  QLineEdit* Edit2() { return Find<QLineEdit>(kConsCountEdit); }
+  QComboBox* CB1() { return Find<QComboBox>(kOptTypeBox); }
+  ValueListEditor* VL1() { return Find<ValueListEditor>(kCostList); }
+  ValueListEditor* VL2() { return Find<ValueListEditor>(kSignList); }
+  StringGrid* SG() { return Find<StringGrid>(kConstraintGrid); }
 
   void Press(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
@@ -121,7 +122,7 @@ class WizardTest : public ::testing::Test {
     TypeEdit(Edit1(), n);
     TypeEdit(Edit2(), m);
     CB1()->setCurrentIndex(direction);
-    Press("Next");
+    Press(kWizardNext);
   }
 
   void TypeCost(int row, const QString& text) {

@@ -72,9 +72,8 @@ class ValueListEditor : public CellEditView {
   void ValidateIfLeft();
 
   ValueListModel* model_;
-  int edited_line_ = -1;
-  int value_width_ = 94;  // design width of the value column  // the line whose value the user
-                          // changed, until validated
+  int edited_line_ = -1;  // the line whose value the user changed, until validated
+  int value_width_ = 94;  // design width of the value column
 };
 
 }  // namespace tarnel
