@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,18 +82,30 @@ struct Include {
   std::string Path;
 };
 
+// The include on a line of the form `#include <path>` or `#include "path"`
+// (blanks allowed around the '#'), or nothing. Parsed by hand: GCC 12 warns
+// inside <regex> when it is built with the sanitizers.
+std::optional<Include> IncludeOnLine(const std::string& line, int number) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return std::nullopt;
+  const bool angled = line[at] == '<';
+  const size_t end = line.find(angled ? '>' : '"', at + 1);
+  if (end == std::string::npos || end == at + 1) return std::nullopt;
+  return Include{number, angled, line.substr(at + 1, end - at - 1)};
+}
+
 std::vector<Include> IncludesOf(const fs::path& file) {
-  static const std::regex pattern(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
   std::vector<Include> found;
   std::ifstream in(file);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
     ++number;
-    std::smatch match;
-    if (std::regex_search(line, match, pattern)) {
-      found.push_back({number, match[1] == "<", match[2]});
-    }
+    if (std::optional<Include> include = IncludeOnLine(line, number)) found.push_back(*include);
   }
   return found;
 }
