@@ -25,8 +25,6 @@
 // wrong. --float-only prints the float columns alone; --reference-seconds
 // limits GLPK's exact simplex (default 120 s).
 #include <glpk.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -44,6 +42,7 @@
 #include "Referee.h"
 #include "core/exact/ExactFallback.h"
 #include "core/interchange/ModelImport.h"
+#include "core/interchange/ScratchCopy.h"
 #include "core/solver/Solve.h"
 
 namespace {
@@ -85,41 +84,6 @@ bool ReadModelText(const std::string& path, std::string& text) {
   gzclose(in);
   return n == 0;
 }
-
-// A private file holding a text, removed when it goes away. Empty Path() when
-// it could not be made.
-class ScratchFile {
- public:
-  explicit ScratchFile(const std::string& text) {
-    const char* tmpdir = std::getenv("TMPDIR");
-    path_ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tarnel-netlib-XXXXXX.mps";
-    const int fd = mkstemps(path_.data(), 4);
-    if (fd < 0) {
-      path_.clear();
-      return;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-      const ssize_t n = write(fd, text.data() + written, text.size() - written);
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (written != text.size()) {
-      unlink(path_.c_str());
-      path_.clear();
-    }
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  ~ScratchFile() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-  [[nodiscard]] const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::vector<std::string> Tokens(const std::string& line) {
   std::vector<std::string> tokens;
@@ -349,7 +313,7 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
   bool dropped_constant = false;
   for (const bool by_column : {false, true}) {
     const FreeText free = FreeMpsText(text, by_column);
-    const ScratchFile scratch(free.Text);
+    const ScratchCopy scratch(free.Text, "netlib", ".mps");
     if (scratch.Path().empty()) {
       std::printf("%-10s skipped: cannot write a scratch file\n", name.c_str());
       ++totals.Skipped;

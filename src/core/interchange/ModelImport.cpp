@@ -3,8 +3,6 @@
 #include "core/interchange/ModelImport.h"
 
 #include <glpk.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "core/files/ModelFile.h"
 #include "core/interchange/GlpkGuard.h"
 #include "core/interchange/GlpkMessages.h"
+#include "core/interchange/ScratchCopy.h"
 
 namespace tarnel {
 namespace {
@@ -260,41 +259,6 @@ std::optional<int> TakeObjectiveSense(std::string& text) {
   return sense;
 }
 
-// A private copy of an MPS text for GLPK, removed when it goes away.
-class ScratchCopy {
- public:
-  explicit ScratchCopy(const std::string& text) {
-    const char* tmpdir = std::getenv("TMPDIR");
-    path_ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tarnel-mps-XXXXXX";
-    const int fd = mkstemp(path_.data());
-    if (fd < 0) {
-      path_.clear();
-      return;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-      const ssize_t n = write(fd, text.data() + written, text.size() - written);
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    close(fd);
-    if (written != text.size()) {
-      unlink(path_.c_str());
-      path_.clear();
-    }
-  }
-  ScratchCopy(const ScratchCopy&) = delete;
-  ScratchCopy& operator=(const ScratchCopy&) = delete;
-  ~ScratchCopy() {
-    if (!path_.empty()) unlink(path_.c_str());
-  }
-
-  [[nodiscard]] const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 ImportResult ImportModel(const std::string& path, ModelFileKind kind) {
@@ -313,7 +277,7 @@ ImportResult ImportModel(const std::string& path, ModelFileKind kind) {
     }
     mps_sense = TakeObjectiveSense(text);
     if (mps_sense) {
-      copy.emplace(text);
+      copy.emplace(text, "mps");
       if (copy->Path().empty()) {
         failed.Reason = "无法打开或读取该文件";
         return failed;
