@@ -29,7 +29,6 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) return false;
   const TStandardModel& sm = state.StdModel;
   const int32_t a = sm.ColCount - state.ArtCount;
-  const int32_t n = store.VarCount;
   if (static_cast<int32_t>(state.Sigma.size()) < a ||
       static_cast<int32_t>(state.IsBasic.size()) < a) {
     return false;
@@ -38,19 +37,10 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
   for (int32_t j = 0; j < a; ++j) largest_cost = std::fmax(largest_cost, std::fabs(sm.Cost[j]));
   const double limit = kResidueReducedCost * largest_cost;
 
-  std::vector<int32_t> copy_of;
-  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
-  for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) {
-      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
-      copy_of.push_back(j);
-    }
-  }
-  const int32_t copies = static_cast<int32_t>(copy_of.size());
+  const CopyColumns copies(store);
   for (int32_t j = 0; j < a; ++j) {
     if (state.IsBasic[j]) continue;
-    if (j < n && copy_col[j] >= 0 && state.IsBasic[copy_col[j]]) continue;
-    if (j >= n && j < n + copies && state.IsBasic[copy_of[j - n]]) continue;
+    if (copies.PartnerIsBasic(state.IsBasic, j)) continue;
     const double size = std::fabs(state.Sigma[j]);
     if (size > 0.0 && size <= limit) return true;
   }

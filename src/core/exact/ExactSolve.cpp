@@ -153,20 +153,10 @@ void Extract(const ModelStore& store, ExactResult& result) {
 
 OutcomeCode ExactOptimumKind(const ModelStore& store, const std::vector<uint8_t>& is_basic,
                              const std::vector<mpq_class>& sigma, int32_t columns_used) {
-  const int32_t n = store.VarCount;
-  std::vector<int32_t> copy_of;
-  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
-  for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) {
-      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
-      copy_of.push_back(j);
-    }
-  }
-  const int32_t copies = static_cast<int32_t>(copy_of.size());
+  const CopyColumns copies(store);
   for (int32_t j = 0; j < columns_used; ++j) {
     if (is_basic[j] || sgn(sigma[j]) != 0) continue;
-    if (j < n && copy_col[j] >= 0 && is_basic[copy_col[j]]) continue;
-    if (j >= n && j < n + copies && is_basic[copy_of[j - n]]) continue;
+    if (copies.PartnerIsBasic(is_basic, j)) continue;
     return kManyOptima;
   }
   return kUniqueOptimum;

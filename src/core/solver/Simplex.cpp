@@ -318,23 +318,10 @@ void SolveAndExtract(SolveContext& ctx) {
   if (state.SolveState != kUniqueOptimum) return;
 
   const int32_t n = store.VarCount;
-  // copy_of[c - n] is the variable whose copy column is c.
-  std::vector<int32_t> copy_of;
-  std::vector<int32_t> copy_col(static_cast<size_t>(n), -1);
-  for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) {
-      copy_col[j] = n + static_cast<int32_t>(copy_of.size());
-      copy_of.push_back(j);
-    }
-  }
-  const int32_t copies = static_cast<int32_t>(copy_of.size());
-
-  // A variable's own column and its copy are exact negatives: while one is
-  // basic the other's reduced cost is forced to 0.0 and says nothing.
+  const CopyColumns copies(store);
   for (int32_t j = 0; j < sm.ColCount - state.ArtCount; ++j) {
     if (state.IsBasic[j] || state.Sigma[j] != 0.0) continue;
-    if (j < n && copy_col[j] >= 0 && state.IsBasic[copy_col[j]]) continue;
-    if (j >= n && j < n + copies && state.IsBasic[copy_of[j - n]]) continue;
+    if (copies.PartnerIsBasic(state.IsBasic, j)) continue;
     state.SolveState = kManyOptima;
   }
 
@@ -342,8 +329,8 @@ void SolveAndExtract(SolveContext& ctx) {
     const int32_t c = state.BasisCol[k];
     if (c < n) {
       store.Solution[c] = sm.Rhs[k];
-    } else if (c < n + copies) {
-      store.Solution[copy_of[c - n]] = -sm.Rhs[k];
+    } else if (c < n + static_cast<int32_t>(copies.CopyOf.size())) {
+      store.Solution[copies.CopyOf[c - n]] = -sm.Rhs[k];
     }
   }
 }

@@ -17,6 +17,23 @@ bool IsFree(const ModelStore& store, int32_t j) {
   return store.VarSign[static_cast<size_t>(j)] != kSignNonNeg;
 }
 
+CopyColumns::CopyColumns(const ModelStore& store)
+    : VarCount(store.VarCount), CopyCol(static_cast<size_t>(store.VarCount), -1) {
+  for (int32_t j = 0; j < VarCount; ++j) {
+    if (IsFree(store, j)) {
+      CopyCol[j] = VarCount + static_cast<int32_t>(CopyOf.size());
+      CopyOf.push_back(j);
+    }
+  }
+}
+
+bool CopyColumns::PartnerIsBasic(const std::vector<uint8_t>& is_basic, int32_t j) const {
+  const int32_t n = VarCount;
+  const int32_t copies = static_cast<int32_t>(CopyOf.size());
+  if (j < n) return CopyCol[j] >= 0 && is_basic[CopyCol[j]];
+  return j < n + copies && is_basic[CopyOf[j - n]];
+}
+
 double DecisionCost(const ModelStore& store, const SolverState& state, int32_t j) {
   const double c = store.CostVec[static_cast<size_t>(j)];
   return state.IsMin ? -c : c;

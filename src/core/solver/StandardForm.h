@@ -40,4 +40,19 @@ void BuildBasisList(SolverState& state);
 // A variable is free unless its sign is exactly ">=0".
 [[nodiscard]] bool IsFree(const ModelStore& store, int32_t j);
 
+// Where the copy columns of the free variables stand: the copy of the k-th
+// free variable (in variable order) is column VarCount + k.
+struct CopyColumns {
+  explicit CopyColumns(const ModelStore& store);
+
+  // A variable's own column and its copy are exact negatives: while one is
+  // basic the other's reduced cost is forced to 0 and says nothing about
+  // other optima. True for such a column j (an own column or a copy).
+  [[nodiscard]] bool PartnerIsBasic(const std::vector<uint8_t>& is_basic, int32_t j) const;
+
+  int32_t VarCount = 0;
+  std::vector<int32_t> CopyOf;   // CopyOf[c - VarCount]: the variable whose copy is column c
+  std::vector<int32_t> CopyCol;  // CopyCol[j]: the copy column of variable j, or -1
+};
+
 }  // namespace tarnel
