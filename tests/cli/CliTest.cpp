@@ -155,7 +155,7 @@ TEST_F(CliTest, UnreadableModelFailsWithTheOpenMessage) {
     std::ofstream file(truncated, std::ios::binary);
     file.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
   }
-  const ModelStore& store = examples::ExampleModels()[0].Store;
+  const ModelStore store = examples::ExampleModels()[0].Store;
   const std::string counts =
       "n = " + std::to_string(store.VarCount) + ", m = " + std::to_string(store.ConsCount);
   const int64_t full = ModelFileSize(store.VarCount, store.ConsCount);
