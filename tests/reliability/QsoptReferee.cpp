@@ -180,30 +180,4 @@ std::optional<QsoptAnswer> SolveWithQsoptDirectly(const ModelStore& model, int s
   return answer;
 }
 
-std::string RationalOptimumFault(const ModelStore& model, const std::vector<mpq_class>& x,
-                                 const mpq_class& objective) {
-  if (static_cast<int32_t>(x.size()) != model.VarCount) return "solution of the wrong size";
-  mpq_class cx = 0;
-  for (int32_t j = 0; j < model.VarCount; ++j) {
-    if (model.VarSign[j] == kSignNonNeg && sgn(x[j]) < 0) {
-      return "a variable with sign >=0 is negative: " + std::to_string(j + 1);
-    }
-    cx += ExactFromDouble(model.CostVec[j]) * x[j];
-  }
-  if (cx != objective) return "c.x is not the objective";
-  for (int32_t i = 0; i < model.ConsCount; ++i) {
-    mpq_class lhs = 0;
-    for (int32_t j = 0; j < model.VarCount; ++j) {
-      lhs += ExactFromDouble(model.CoefMatrix[j][i]) * x[j];
-    }
-    const mpq_class rhs = ExactFromDouble(model.RhsVec[i]);
-    const std::string& rel = model.ConsType[i];
-    const bool holds = rel == kRelGreaterEqual ? lhs >= rhs
-                       : rel == kRelEqual      ? lhs == rhs
-                                               : lhs <= rhs;
-    if (!holds) return "row fails: " + std::to_string(i + 1);
-  }
-  return {};
-}
-
 }  // namespace tarnel::testing

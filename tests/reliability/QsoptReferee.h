@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ExactCheck.h"  // RationalOptimumFault
 #include "Referee.h"
 #include "core/model/ModelStore.h"
 
@@ -26,11 +27,5 @@ struct QsoptAnswer {
 // QSopt_ex's answer, or nullopt when it gives none within seconds.
 [[nodiscard]] std::optional<QsoptAnswer> SolveWithQsoptDirectly(const ModelStore& model,
                                                                 int seconds = 60);
-
-// Empty when x satisfies every row and sign of the model exactly in
-// rationals and c.x equals objective (as the model states it); else what fails.
-[[nodiscard]] std::string RationalOptimumFault(const ModelStore& model,
-                                               const std::vector<mpq_class>& x,
-                                               const mpq_class& objective);
 
 }  // namespace tarnel::testing

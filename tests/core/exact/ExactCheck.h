@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 
 #include <string>
+#include <vector>
 
 #include "core/exact/ExactNumber.h"
 #include "core/exact/ExactSolve.h"
@@ -11,33 +12,40 @@
 
 namespace tarnel::testing {
 
-// Empty when the exact optimum satisfies every row and sign of the model
-// exactly and its objective equals c.x exactly; else what fails.
-inline std::string ExactOptimumFault(const ModelStore& store, const ExactResult& result) {
-  const auto& x = result.Solution;
-  if (static_cast<int32_t>(x.size()) != store.VarCount) return "Solution has the wrong size";
-  mpq_class objective = 0;
-  for (int32_t j = 0; j < store.VarCount; ++j) {
-    if (store.VarSign[j] == kSignNonNeg && sgn(x[j]) < 0) {
+// Empty when x satisfies every row and sign of the model exactly in
+// rationals and c.x equals objective (as the model states it, Max or Min);
+// else what fails.
+inline std::string RationalOptimumFault(const ModelStore& model, const std::vector<mpq_class>& x,
+                                        const mpq_class& objective) {
+  if (static_cast<int32_t>(x.size()) != model.VarCount) return "solution of the wrong size";
+  mpq_class cx = 0;
+  for (int32_t j = 0; j < model.VarCount; ++j) {
+    if (model.VarSign[j] == kSignNonNeg && sgn(x[j]) < 0) {
       return "a variable with sign >=0 is negative: " + std::to_string(j + 1);
     }
-    objective += ExactFromDouble(store.CostVec[j]) * x[j];
+    cx += ExactFromDouble(model.CostVec[j]) * x[j];
   }
-  if (store.OptType == 1) objective = -objective;
-  if (objective != result.ObjValue) return "objective is not c.x";
-  for (int32_t i = 0; i < store.ConsCount; ++i) {
+  if (cx != objective) return "c.x is not the objective";
+  for (int32_t i = 0; i < model.ConsCount; ++i) {
     mpq_class lhs = 0;
-    for (int32_t j = 0; j < store.VarCount; ++j) {
-      lhs += ExactFromDouble(store.CoefMatrix[j][i]) * x[j];
+    for (int32_t j = 0; j < model.VarCount; ++j) {
+      lhs += ExactFromDouble(model.CoefMatrix[j][i]) * x[j];
     }
-    const mpq_class rhs = ExactFromDouble(store.RhsVec[i]);
-    const std::string& rel = store.ConsType[i];
+    const mpq_class rhs = ExactFromDouble(model.RhsVec[i]);
+    const std::string& rel = model.ConsType[i];
     const bool holds = rel == kRelGreaterEqual ? lhs >= rhs
                        : rel == kRelEqual      ? lhs == rhs
                                                : lhs <= rhs;
     if (!holds) return "row fails: " + std::to_string(i + 1);
   }
   return {};
+}
+
+// The same for an exact solve's optimum, whose objective is that of the
+// maximisation form.
+inline std::string ExactOptimumFault(const ModelStore& store, const ExactResult& result) {
+  const mpq_class objective = store.OptType == 1 ? mpq_class(-result.ObjValue) : result.ObjValue;
+  return RationalOptimumFault(store, result.Solution, objective);
 }
 
 }  // namespace tarnel::testing
