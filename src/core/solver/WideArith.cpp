@@ -35,6 +35,24 @@
 //    terms cancel.
 // Lanes failing 4 and 5 (near a rounding boundary: about 1 in 1000) are
 // recomputed with long double by the caller.
+//
+// The steps above cost about thirty vector operations a lane group. Most
+// lanes are settled sooner, from the fused r = RN(a + u*v) alone:
+//
+// 6. With X = a + u*v exact, the x87 result is round53(Y) with
+//    |Y - X| <= 2^-64 (|u*v| + |a + round64(u*v)|) <= 2^-64 (1 + 2^-51) S,
+//    S = |ph| + |r|. So F = r when |X - r| + 2^-64 (1 + 2^-51) S is below
+//    half the smaller gap next to r, 2^(E'-53) with E' as in 4 (taken from
+//    r): then Y lies strictly between the two midpoints around r.
+// 7. X - r = d + e + pl, with a + ph = s + e (TwoSum) and d = s - r. The
+//    computed rho = RN(RN(d + e) + pl) is off by at most 2^-103 S (d is
+//    exact or off by 2^-53 |d|, and |d| is a few ulps of s, ph and r), so
+//    the test |rho| + K S < 2^(E'-53) (1 - 2^-40), K = 2^-64 (1 + 2^-30),
+//    covers the rounding of its own three operations too.
+// 8. r = 0 means X = 0: u*v = -a is a double, the x87 sum is an exact zero
+//    and takes the sign the fused operation gives it.
+// Lanes this misses (cancellation, where |u*v| is 2^11 times |r| or more,
+// and lanes within 2^-11 ulp of a midpoint) take steps 1 to 5.
 
 namespace tarnel::wide {
 namespace {
@@ -77,6 +95,45 @@ TARNEL_WIDE inline Lanes AddProduct(__m512d a, __m512d u, __m512d v) {
   const __mmask8 hi_zero = _mm512_cmp_pd_mask(hi, zero, _CMP_EQ_OQ);
   const __mmask8 ok = _mm512_cmp_pd_mask(error, bound, _CMP_LT_OQ) | s_zero;
   return {_mm512_mask_mov_pd(hi, s_zero & hi_zero, s), ok};
+}
+
+// Steps 6 to 8: F = RN(a + u*v) in the lanes of Ok.
+TARNEL_WIDE inline Lanes FusedProduct(__m512d a, __m512d u, __m512d v) {
+  const __m512d exponent = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FF0000000000000LL));
+  const __m512d magnitude = _mm512_castsi512_pd(_mm512_set1_epi64(0x7FFFFFFFFFFFFFFFLL));
+  const __m512d just_below_one = _mm512_set1_pd(1.0 - 0x1p-53);
+  const __m512d half_gap = _mm512_set1_pd(0x1p-53 * (1.0 - 0x1p-40));
+  const __m512d size_scale = _mm512_set1_pd(0x1p-64 * (1.0 + 0x1p-30));
+  const __m512d zero = _mm512_setzero_pd();
+  constexpr int kTowardZero = _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC;
+
+  const __m512d ph = _mm512_mul_pd(u, v);
+  const __m512d pl = _mm512_fmsub_pd(u, v, ph);
+  const __m512d r = _mm512_fmadd_pd(u, v, a);
+
+  const __m512d s = _mm512_add_pd(a, ph);
+  const __m512d bb = _mm512_sub_pd(s, a);
+  const __m512d e = _mm512_add_pd(_mm512_sub_pd(a, _mm512_sub_pd(s, bb)), _mm512_sub_pd(ph, bb));
+  const __m512d rho = _mm512_add_pd(_mm512_add_pd(_mm512_sub_pd(s, r), e), pl);
+
+  const __m512d size = _mm512_add_pd(_mm512_and_pd(ph, magnitude), _mm512_and_pd(r, magnitude));
+  const __m512d error = _mm512_fmadd_pd(size, size_scale, _mm512_and_pd(rho, magnitude));
+  const __m512d below_r = _mm512_mul_round_pd(r, just_below_one, kTowardZero);
+  const __m512d bound = _mm512_mul_pd(_mm512_and_pd(below_r, exponent), half_gap);
+  const __mmask8 ok =
+      _mm512_cmp_pd_mask(error, bound, _CMP_LT_OQ) | _mm512_cmp_pd_mask(r, zero, _CMP_EQ_OQ);
+  return {r, ok};
+}
+
+// Steps 6 to 8 first, then 1 to 5 for the lanes of wanted they leave open.
+TARNEL_WIDE inline Lanes SettledLanes(__m512d a, __m512d u, __m512d v, __mmask8 wanted) {
+  Lanes r = FusedProduct(a, u, v);
+  if (__builtin_expect(static_cast<__mmask8>(wanted & ~r.Ok) != 0, 0)) {
+    const Lanes exact = AddProduct(a, u, v);
+    r.F = _mm512_mask_mov_pd(exact.F, r.Ok, r.F);
+    r.Ok |= exact.Ok;
+  }
+  return r;
 }
 
 // Magnitude bits shifted left by one: 0 for zeros, ordered like |x|.
@@ -127,7 +184,7 @@ TARNEL_WIDE inline void UpdateLanes(double* x, const double* f, int32_t h, __mma
   const bool full = lanes == 0xFF;
   const __m512d a = full ? _mm512_loadu_pd(x + h) : _mm512_maskz_loadu_pd(lanes, x + h);
   const __m512d u = full ? _mm512_loadu_pd(f + h) : _mm512_maskz_loadu_pd(lanes, f + h);
-  const Lanes r = AddProduct(a, u, v);
+  const Lanes r = SettledLanes(a, u, v, lanes);
   if (full) {
     _mm512_storeu_pd(x + h, r.F);
   } else {
@@ -169,11 +226,14 @@ TARNEL_WIDE bool WideMulSubRange(double* x, const double* f, int32_t n, int32_t 
 
 TARNEL_WIDE WideLanes WideMulSubLanes(const double* x, const double* f, const double* y) {
   const __m512d sign = _mm512_set1_pd(-0.0);
-  const Lanes r =
-      AddProduct(_mm512_loadu_pd(x), _mm512_loadu_pd(f), _mm512_xor_pd(_mm512_loadu_pd(y), sign));
+  const __m512d a = _mm512_loadu_pd(x);
+  const __m512d u = _mm512_loadu_pd(f);
+  const __m512d v = _mm512_xor_pd(_mm512_loadu_pd(y), sign);
+  const Lanes r = SettledLanes(a, u, v, 0xFF);
   WideLanes out{};
   _mm512_storeu_pd(out.Out, r.F);
   out.Ok = r.Ok;
+  out.FusedOk = FusedProduct(a, u, v).Ok;
   return out;
 }
 

@@ -5,8 +5,10 @@
 // Double arithmetic rounds once, to 53 bits, so the kernel rebuilds the
 // extended result from exact pieces (see WideArith.cpp for the maths) and
 // keeps it only where it can prove that the three roundings of the x87 unit
-// give the same double. About one entry in a thousand falls near a rounding
-// boundary; those are recomputed one by one with long double.
+// give the same double. A shorter test settles most lanes first: the fused
+// multiply-add rounds once, and where the x87 roundings provably land on the
+// same double, that is the result. About one entry in a thousand falls near
+// a rounding boundary; those are recomputed one by one with long double.
 //
 // The proof needs operands of moderate size: every x, f and y must be 0 or
 // of magnitude in [kSafeLow, kSafeHigh]. Callers check that with
@@ -33,10 +35,12 @@ inline constexpr double kSafeHigh = 0x1p400;
 bool MulSubRange(double* x, const double* f, int32_t n, int32_t skip, double y);
 
 // The same for eight operand triples, for tests: out[l] is the wide result
-// where ok has bit l set; lanes without it are left for the caller.
+// where ok has bit l set; lanes without it are left for the caller. FusedOk
+// names the lanes settled by the short first test alone.
 struct WideLanes {
   double Out[8];
   uint8_t Ok;
+  uint8_t FusedOk;
 };
 [[nodiscard]] WideLanes MulSubLanes(const double* x, const double* f, const double* y);
 

@@ -29,12 +29,14 @@ TEST_F(WideArithTest, KeptLanesMatchLongDouble) {
   for (int kind = 0; kind < testing::WideOperands::kKinds; ++kind) {
     testing::WideOperands operands(1000 + static_cast<uint64_t>(kind));
     int64_t kept = 0;
+    int64_t fused = 0;
     int64_t mismatches = 0;
     for (int round = 0; round < kRounds; ++round) {
       double x[8], f[8], y[8];
       operands.NextLanes(kind, x, f, y);
       const wide::WideLanes out = wide::MulSubLanes(x, f, y);
       for (int l = 0; l < 8; ++l) {
+        fused += (out.FusedOk >> l) & 1;
         if (!((out.Ok >> l) & 1)) continue;
         ++kept;
         const double expected = arith::MulSub(x[l], f[l], y[l]);
@@ -52,6 +54,12 @@ TEST_F(WideArithTest, KeptLanesMatchLongDouble) {
     EXPECT_GT(share, on_boundaries ? 0.1 : kind == 4 ? 0.8 : 0.9) << "kind " << kind;
     if (on_boundaries) {
       EXPECT_LT(share, 0.999) << "kind " << kind;
+    }
+    // The short test settles nearly every plain lane by itself; it leaves
+    // cancellations to the long one.
+    const double fused_share = static_cast<double>(fused) / (8.0 * kRounds);
+    if (kind == 0 || kind == 5 || kind == 7) {
+      EXPECT_GT(fused_share, 0.99) << "kind " << kind;
     }
   }
 }
