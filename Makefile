@@ -86,6 +86,7 @@ referee: configure
 # a 1000 x 1000 model, offscreen, and the sensitivity analysis with its window.
 bench: build
 	@$(BUILD_DIR)/bench/tarnel-bench $(BENCH_ARGS)
+	@$(BUILD_DIR)/bench/tarnel-pass-floor-bench
 	@$(BUILD_DIR)/bench/tarnel-exact-bench
 	@$(BUILD_DIR)/bench/tarnel-explain-bench
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
