@@ -80,8 +80,8 @@ referee: configure
 	@$(BUILD_DIR)/tests/reliability/tarnel-referee --exact $(N) $(FIRST_SEED)
 	@$(BUILD_DIR)/tests/reliability/tarnel-ranges-referee $(N) $(FIRST_SEED)
 
-# Solver timings on the LP families (with glpsol and clp when installed), the
-# exact fallback, the explanations, the step view (recording, exact replay,
+# Solver timings on the LP families (with glpsol and clp when installed), one
+# column pass in plain double against the exact kernels, the exact fallback, the explanations, the step view (recording, exact replay,
 # solve with and without the observer), then the desktop program's timings on
 # a 1000 x 1000 model, offscreen, and the sensitivity analysis with its window.
 bench: build

@@ -4,9 +4,9 @@
 // rows, each its own allocation as in the solver, and every second column
 // (the non-basic half) is updated once a pass:
 //
-//   plain   x[h] -= f[h] * y in double arithmetic (rounded once, vectorised
-//           by the compiler): the memory traffic and nothing more, the floor
-//           for any update of these columns;
+//   plain   x[h] -= f[h] * y in plain double arithmetic, as the compiler
+//           makes it: the memory traffic and little more, the floor for any
+//           update of these columns;
 //   avx512  the wide kernel with the bits of long double (WideArith.h);
 //   x87     the long double loop, unrolled four times (UpdateKernel.h).
 //
