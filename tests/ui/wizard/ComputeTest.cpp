@@ -12,16 +12,6 @@
 namespace tarnel::testing {
 namespace {
 
-// n = 2, m = 2.
-StoredModel SmallModel() {
-  return {.OptType = 0,
-          .Costs = {3, 5},
-          .Signs = {">=0", "无约束"},
-          .Rows = {{1, 2}, {3, 4}},
-          .Relations = {"<=", "="},
-          .Rhs = {10, 20}};
-}
-
 struct ChangeCase {
   const char* Name;
   std::function<void(WizardTest&)> OnPage1;

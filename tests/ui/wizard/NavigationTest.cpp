@@ -6,16 +6,6 @@
 namespace tarnel::testing {
 namespace {
 
-// n = 2, m = 2.
-StoredModel SmallModel() {
-  return {.OptType = 0,
-          .Costs = {3, 5},
-          .Signs = {">=0", "无约束"},
-          .Rows = {{1, 2}, {3, 4}},
-          .Relations = {"<=", "="},
-          .Rhs = {10, 20}};
-}
-
 QStringList ListRows(ValueListEditor* list) {
   QStringList rows;
   for (int row = 1; row <= list->RowCount(); ++row) rows << list->Key(row) + "=" + list->Value(row);

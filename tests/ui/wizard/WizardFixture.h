@@ -65,6 +65,17 @@ struct StoredModel {
   std::vector<double> Rhs;
 };
 
+// The wizard tests' usual model: n = 2, m = 2, a "<=" and an "=" row, one free
+// variable.
+inline StoredModel SmallModel() {
+  return {.OptType = 0,
+          .Costs = {3, 5},
+          .Signs = {">=0", "无约束"},
+          .Rows = {{1, 2}, {3, 4}},
+          .Relations = {"<=", "="},
+          .Rhs = {10, 20}};
+}
+
 inline void PutModel(AppState& app, const StoredModel& model) {
   ModelStore& s = app.Store;
   s.VarCount = static_cast<int32_t>(model.Costs.size());
