@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 TARNEL_WERROR ?= OFF
 JOBS ?= $(shell nproc)
+# ccache (installed by the set-up) shares objects between checkouts of the tree.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 # Reliability: the sanitizer build, the fuzzers and the GLPK referee.
 SANITIZE_DIR ?= build-sanitize

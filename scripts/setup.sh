@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils appstream
   poppler-utils libxml2-utils man-db shared-mime-info dpkg-dev xdg-utils
   clang libclang-rt-14-dev clang-format
+  ccache
 )
 
 missing=()
