@@ -80,7 +80,7 @@ std::optional<ExistingFile> ExistingFile::Open(const std::string& path, std::str
     return std::nullopt;
   };
   // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return fail(FileResult::SystemFailure("cannot open the file", errno).Reason());
   struct stat info {};
   if (fstat(fd, &info) != 0) {
@@ -90,7 +90,7 @@ std::optional<ExistingFile> ExistingFile::Open(const std::string& path, std::str
   }
   if (!S_ISREG(info.st_mode)) {
     close(fd);
-    return fail("not a regular file");
+    return fail(std::string(kNotRegularFile));
   }
   return ExistingFile(fd);
 }

@@ -8,14 +8,20 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/files/FileResult.h"
 
 namespace tarnel {
 
-// An existing regular file opened by exactly the name given, for reading and
-// writing (a file the user may not write is refused, as the model file
-// reader always has). Closed when the object goes away.
+// The reason ExistingFile::Open gives for a name that is not a regular file.
+inline constexpr std::string_view kNotRegularFile = "not a regular file";
+
+// An existing regular file opened by exactly the name given, for reading
+// only: a file the user may read but not write (mode 444, read-only media,
+// another user's file, an installed example) opens like any other. A named
+// pipe or a device never blocks the open and is refused. Closed when the
+// object goes away.
 class ExistingFile {
  public:
   // Nothing, with the reason in *why when given, when the name cannot be
