@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -124,6 +125,29 @@ int64_t ExistingFile::Size() const {
   struct stat info {};
   if (fstat(fd_, &info) != 0) return -1;
   return static_cast<int64_t>(info.st_size);
+}
+
+FileResult ReadWholeFile(const std::string& path, std::string& contents) {
+  std::string why;
+  std::optional<ExistingFile> file = ExistingFile::Open(path, &why);
+  if (!file) return FileResult::Failure(why);
+  contents.clear();
+  std::vector<uint8_t> buffer(size_t{1} << 16);
+  while (true) {
+    errno = 0;
+    const size_t got = file->Read(buffer);
+    contents.append(reinterpret_cast<const char*>(buffer.data()), got);
+    if (got == buffer.size()) continue;
+    if (errno != 0) return FileResult::SystemFailure("cannot read the file", errno);
+    return FileResult::Success();
+  }
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat one {};
+  struct stat two {};
+  return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &two) == 0 &&
+         one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 FileResult ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,

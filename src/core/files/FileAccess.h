@@ -48,6 +48,16 @@ class ExistingFile {
   int fd_ = -1;
 };
 
+// Reads the whole of the regular file named exactly path into contents
+// (opened as ExistingFile does: a pipe, a device or a directory is refused
+// without blocking). On failure contents is unspecified and the reason is the
+// errno text of the step that failed or "not a regular file".
+FileResult ReadWholeFile(const std::string& path, std::string& contents);
+
+// True when both names exist and lead (through any symbolic links) to the
+// same file: the same device and inode.
+[[nodiscard]] bool SameFile(const std::string& first, const std::string& second);
+
 // Points where a save can be made to fail as a full disk, a failing device or
 // an interrupted program would; the reliability tests use them. Empty
 // functions leave the ordinary behaviour.

@@ -6,13 +6,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/GlpkGuard.h"
 #include "core/interchange/GlpkMessages.h"
+#include "core/interchange/MpsSections.h"
 #include "core/interchange/ScratchCopy.h"
 
 namespace tarnel {
@@ -166,9 +166,6 @@ std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
     return "目标函数含常数项 " + NumberText(glp_get_obj_coef(problem, 0)) +
            "：本程序的模型没有常数项";
   }
-  bool any_cost = false;
-  for (int j = 1; j <= columns; ++j) any_cost = any_cost || glp_get_obj_coef(problem, j) != 0.0;
-  if (!any_cost) return std::string("目标函数为空：文件中没有目标函数或其系数全为 0");
   if (constraint_count == 0) return std::string("文件中没有约束");
   if (constraint_count > static_cast<size_t>(kMaxModelCount)) {
     return "约束个数 " + std::to_string(constraint_count) +
@@ -220,71 +217,37 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   return result;
 }
 
-std::string ReadWholeFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Takes the OBJSENSE section out of an MPS text (its lines become comments,
-// so GLPK's line numbers still match the file) and returns the direction it
-// gives. Nothing when the text has no such section.
-std::optional<int> TakeObjectiveSense(std::string& text) {
-  std::optional<int> sense;
-  bool in_section = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + start, end - start);
-    const bool indicator = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '*';
-    if (indicator) in_section = line.substr(0, 8) == "OBJSENSE";
-    if (in_section) {
-      for (const auto& [word, direction] : {std::pair{"MAXIMIZE", GLP_MAX},
-                                            {"MAX", GLP_MAX},
-                                            {"MINIMIZE", GLP_MIN},
-                                            {"MIN", GLP_MIN}}) {
-        const size_t at = line.find(word, indicator ? 8 : 0);
-        if (at != std::string_view::npos) {
-          sense = direction;
-          break;
-        }
-      }
-      if (!sense) sense = GLP_MIN;
-      text.replace(start, end - start, std::string(end - start > 0 ? 1 : 0, '*'));
-      end = start + (end - start > 0 ? 1 : 0);
-    }
-    start = end + 1;
-  }
-  return sense;
-}
-
 }  // namespace
 
 ImportResult ImportModel(const std::string& path, ModelFileKind kind) {
   ImportResult failed;
+  // The file is read once, here, and GLPK reads that text: a named pipe, a
+  // device or a directory is refused without blocking, and what GLPK reads
+  // is what was checked.
+  std::string text;
+  const FileResult file = ReadWholeFile(path, text);
+  if (!file) {
+    failed.Reason = file.Reason() == kNotRegularFile ? "无法读取该文件：它不是普通文件"
+                                                     : "无法打开或读取该文件";
+    return failed;
+  }
   std::optional<int> mps_sense;
-  std::optional<ScratchCopy> copy;
-  ReadContext read;
-  read.Path = path.c_str();
-  read.Lp = kind != ModelFileKind::kFreeMps;
   if (kind == ModelFileKind::kFreeMps) {
-    bool readable = false;
-    std::string text = ReadWholeFile(path, readable);
-    if (!readable) {
-      failed.Reason = "无法打开或读取该文件";
+    const MpsSections sections = TakeMpsSections(text);
+    if (!sections.Refusal.empty()) {
+      failed.Reason = sections.Refusal;
       return failed;
     }
-    mps_sense = TakeObjectiveSense(text);
-    if (mps_sense) {
-      copy.emplace(text, "mps");
-      if (copy->Path().empty()) {
-        failed.Reason = "无法打开或读取该文件";
-        return failed;
-      }
-      read.Path = copy->Path().c_str();
-    }
+    if (sections.Maximise) mps_sense = *sections.Maximise ? GLP_MAX : GLP_MIN;
   }
+  const ScratchCopy copy(text, kind == ModelFileKind::kFreeMps ? "mps" : "lp");
+  if (copy.Path().empty()) {
+    failed.Reason = "无法建立读文件所需的临时副本";
+    return failed;
+  }
+  ReadContext read;
+  read.Path = copy.Path().c_str();
+  read.Lp = kind != ModelFileKind::kFreeMps;
 
   std::string captured;
   if (RunGlpkGuarded(&ReadCall, &read, captured) == GlpkRun::kFatal) {
