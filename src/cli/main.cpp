@@ -9,6 +9,7 @@
 //   tarnel-cli steps MODEL.lpd [--fractions] [--pivots]   (StepsCommand.h)
 //   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //   tarnel-cli convert IN OUT        (ConvertCommand.h)
+//   tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   (DualCommand.h)
 //
 // MODEL may also be a ".lp" (CPLEX LP) or ".mps" (free MPS) file, imported
 // as tarnel-cli convert reads it; show then prints the model with no result.
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "cli/ConvertCommand.h"
+#include "cli/DualCommand.h"
 #include "cli/ExplainCommand.h"
 #include "cli/ModelInput.h"
 #include "cli/PlotCommand.h"
@@ -57,6 +59,9 @@ constexpr std::string_view kUsage =
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
     "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"
+    "  tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   "
+    "求解模型并输出对偶问题、对偶最优解和互补松弛条件；\n"
+    "                                            -o 把对偶问题保存为模型文件 DUAL.lpd\n"
     "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
     "  tarnel-cli --help                         显示本说明\n"
     "  tarnel-cli --version                      显示版本和许可证\n";
@@ -130,7 +135,7 @@ struct Subcommand {
 
 constexpr Subcommand kSubcommands[] = {
     {"ranges", RunRangesCommand},   {"explain", RunExplainCommand}, {"steps", RunStepsCommand},
-    {"plot", RunPlotCommand, true}, {"convert", RunConvert},
+    {"plot", RunPlotCommand, true}, {"convert", RunConvert},        {"dual", RunDualCommand},
 };
 
 }  // namespace

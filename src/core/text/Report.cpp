@@ -109,7 +109,7 @@ std::string TermText(const ReportState& report, const ModelStore& store, bool Fi
   }
   const int32_t length = TextWidth(s);
   if (report.PadTerms && length < w) s.insert(0, Spaces(w - length));
-  return s + "X" + d;
+  return s + report.Letter + d;
 }
 
 std::vector<std::string> ShowModel(ReportState& report, ModelStore& store,

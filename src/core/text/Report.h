@@ -17,6 +17,7 @@ namespace tarnel {
 // terms to their column width. ShowModel leaves it true.
 struct ReportState {
   bool PadTerms = false;
+  char Letter = 'X';  // the variables' letter in every term ("Y" for a dual)
 };
 
 // Text of one term: First is true while no non-zero term has been written in
