@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "core/exact/ExactFallback.h"
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/ModelImport.h"
 #include "core/interchange/ModelKind.h"
@@ -10,6 +11,9 @@
 namespace tarnel {
 
 void PrintLine(std::FILE* stream, std::string_view text) {
+  // What went to stdout comes first, so that a note never lands inside the
+  // last line of a report when both go to one terminal.
+  if (stream != stdout) std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
 }
@@ -20,6 +24,12 @@ void PrintFileFailure(std::string_view message, std::string_view path, std::stri
   detail += ": ";
   detail += reason;
   PrintLine(stderr, detail);
+}
+
+bool RefuseOutputOverInput(const std::string& in_path, const std::string& out_path) {
+  if (!SameFile(in_path, out_path)) return false;
+  PrintLine(stderr, "输出文件就是输入文件，未写入：" + out_path);
+  return true;
 }
 
 NumberFormat UserNumberFormat() {

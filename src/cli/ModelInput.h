@@ -38,12 +38,18 @@ struct CommandFlag {
 // the exact solve where rounding defeats the floating-point rules.
 [[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state);
 
-// Prints one line to a stream (the commands' only output primitive).
+// Prints one line to a stream (the commands' only output primitive); stdout
+// is flushed before a line goes to any other stream.
 void PrintLine(std::FILE* stream, std::string_view text);
 
 // A failed read or write on stderr: the fixed message ("该文件已被非法改动",
 // "文件保存失败") on its own line, then "PATH: REASON".
 void PrintFileFailure(std::string_view message, std::string_view path, std::string_view reason);
+
+// True, with the refusal printed to stderr, when out_path names the file
+// in_path names (the same device and inode, through symbolic links or hard
+// links): writing it would destroy the input before it was ever read back.
+[[nodiscard]] bool RefuseOutputOverInput(const std::string& in_path, const std::string& out_path);
 
 // The user's decimal symbol (from the locale), as the report writes numbers.
 [[nodiscard]] NumberFormat UserNumberFormat();

@@ -15,7 +15,8 @@
 // as tarnel-cli convert reads it; show then prints the model with no result.
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
-// counts as done), 1 the model could not be read or the result not saved,
+// counts as done), 1 the model could not be read or the result not saved
+// (also when -o names the model file itself),
 // 2 wrong usage.
 #include <clocale>
 #include <cstdio>
@@ -97,6 +98,10 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
 }
 
 int Run(const Command& command) {
+  if (command.OutPath &&
+      RefuseOutputOverInput(command.ModelPath, WithModelFileSuffix(*command.OutPath))) {
+    return kExitFailed;
+  }
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(command.ModelPath, store, state)) return kExitFailed;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/exact/RoundedAnswer.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
@@ -21,6 +22,15 @@ bool AllFinite(const ModelStore& store) {
   };
   if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
   return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
+}
+
+// An exact optimum the report's doubles cannot show: "not solved", as a
+// refusal ends, with the message that says why.
+SolveMessage NotRepresentable(ModelStore& store, SolverState& state) {
+  state.SolveState = kNotSolved;
+  state.ObjValue = 0.0;
+  std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+  return SolveMessage::kNotRepresentable;
 }
 
 }  // namespace
@@ -96,6 +106,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier1Milliseconds = ms(Clock::now() - start);
   if (exact.Status == ExactStatus::kFinished) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
+    if (!RoundedOptimumHolds(store, exact)) return NotRepresentable(store, state);
     if (!ApplyExactResult(exact, store, state)) return refusal();
     t.Tier = 1;
     t.ObjValue = exact.ObjValue;
@@ -112,6 +123,9 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier2 = second.Run;
   t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
+  if (second.Answered && !RoundedOptimumHolds(store, second.Result)) {
+    return NotRepresentable(store, state);
+  }
   if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return refusal();
   t.Tier = 2;
   t.ObjValue = second.Result.ObjValue;

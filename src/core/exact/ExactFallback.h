@@ -54,7 +54,10 @@ struct ExactFallbackTrace {
 // it); its answer counts the same way. When neither answers (cancelled, the
 // helper missing, failed or out of time, values beyond the double range),
 // the floating-point outcome and message stand (after a cancel, those of
-// the early stop). progress->Exact is set while either exact path runs.
+// the early stop). An exact optimum whose nearest doubles are not an
+// optimal, feasible point (RoundedAnswer.h) ends "not solved" (state 4,
+// objective 0, solution zeros) with kNotRepresentable. progress->Exact is
+// set while either exact path runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,

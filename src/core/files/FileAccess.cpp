@@ -38,13 +38,22 @@ mode_t CurrentUmask() {
 }
 
 // A symbolic link is resolved so that saving through it replaces the file it
-// names rather than the link itself.
+// names rather than the link itself; a link to a name that does not exist
+// yet (a dangling link) is followed too, and the file it names is made.
 std::string ResolveTarget(const std::string& path) {
-  struct stat link_info {};
-  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  std::string target = path;
+  // As many links as the system itself follows in one name (its ELOOP limit).
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link_info {};
+    if (lstat(target.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return target;
+    char resolved[PATH_MAX];
+    if (realpath(target.c_str(), resolved) != nullptr) return resolved;
+    const ssize_t length = readlink(target.c_str(), resolved, sizeof resolved - 1);
+    if (length <= 0) return target;
+    const std::string next(resolved, static_cast<size_t>(length));
+    target = next.front() == '/' ? next : DirectoryOf(target) + "/" + next;
+  }
+  return target;
 }
 
 FileResult WriteAll(int fd, std::span<const uint8_t> bytes, const ReplaceHooks& hooks) {

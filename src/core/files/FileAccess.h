@@ -73,7 +73,8 @@ struct ReplaceHooks {
 // Writes bytes to a new temporary file in path's directory, flushes it to
 // disk and renames it over path. The new file gets the old file's mode when
 // one is replaced, else 0666 less the umask. A symbolic link at path is
-// followed, so the file it names is replaced and the link stays. Fails, with
+// followed, so the file it names is replaced (or made, when the link
+// dangles) and the link stays. Fails, with
 // the temporary file removed, path as it was and the reason (the step and
 // its errno text), on any failure (including an existing target that is not
 // a regular file or that the user may not write: a device or a pipe is never

@@ -73,7 +73,11 @@ void GraphWindow::Export(const QString& suffix, const QString& filter) {
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   // The file holds the picture at the size the window shows it.
   const QSize size = canvas_->size().expandedTo(QSize(480, 360));
-  if (!WriteGraphFile(picture_, path, size)) dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+  const FileResult written = WriteGraphFile(picture_, path, size);
+  if (!written) {
+    qWarning("cannot export %s: %s", qPrintable(path), written.Reason().c_str());
+    dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+  }
 }
 
 void GraphWindow::CopyToClipboard() {
