@@ -45,6 +45,7 @@ void TForm1::newItemClick() {
   if (app_.Flags.WizardAccepted) {
     SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
     app_.Flags.Untitled = true;
+    app_.Flags.Imported = false;
   }
 }
 
@@ -109,6 +110,7 @@ TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
   }
   app_.Flags.ModelChanged = false;
   app_.Flags.Untitled = false;
+  app_.Flags.Imported = false;
   recent_.Add(ProjectPath);
   RebuildRecentMenu();
   return SaveResult::kWritten;
@@ -180,6 +182,12 @@ bool TForm1::ReadProject(const QString& path) {
   ShowReport();
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = true;
+  // A model made by New stays untitled across an Open; an imported one
+  // does not: the file opened is the project now.
+  if (app_.Flags.Imported) {
+    app_.Flags.Untitled = false;
+    app_.Flags.Imported = false;
+  }
   EnableSaving();
   recent_.Add(ProjectPath);
   RebuildRecentMenu();

@@ -3,7 +3,8 @@
 //
 // An import is a new model, like New: it goes through the save question,
 // becomes the current model untitled and unsaved, and is shown without an
-// outcome (not solved; the wizard's Compute solves it). What the import had
+// outcome (not solved; the wizard's Compute solves it). Its untitled state
+// ends with a save, or with a model file opened in its place. What the import had
 // to rewrite (bounds and range rows made constraints) is shown once as a
 // message. An export writes the current model and changes nothing else.
 #include <QFile>
@@ -55,11 +56,14 @@ void TForm1::ImportClick() {
   }
   app_.Store = std::move(imported.Store);
   SetOutcome(app_.Solver, UnsolvedOutcome(app_.Store));
+  // The solver's basis belongs to the model shown before.
+  solver_holds_basis_ = false;
   SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
-  ShowReport();
   app_.Flags.HaveModel = true;
   app_.Flags.ModelChanged = true;
   app_.Flags.Untitled = true;
+  app_.Flags.Imported = true;
+  ShowReport();
   EnableSaving();
   if (!imported.Notes.empty()) dialogs_.Prompt(this, NotesMessage(imported.Notes));
 }
