@@ -21,6 +21,7 @@
 #include "core/analysis/RangesText.h"
 #include "core/files/FileAccess.h"
 #include "core/solver/Solve.h"
+#include "ui/platform/WindowKeys.h"
 #include "ui/wizard/SolveRunner.h"
 
 namespace tarnel {
@@ -94,8 +95,7 @@ SensitivityWindow::SensitivityWindow(const AppState& app, Dialogs& dialogs, QWid
   constraints_ = MakeTable(this, "ConstraintTable");
   export_ = new QPushButton(QStringLiteral("导出 CSV..."), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  QPushButton* close = MakeCloseButton(*this);
 
   auto* variables_box = new QWidget(this);
   auto* variables_layout = new QVBoxLayout(variables_box);
@@ -125,7 +125,7 @@ SensitivityWindow::SensitivityWindow(const AppState& app, Dialogs& dialogs, QWid
   variables_->installEventFilter(this);
   constraints_->installEventFilter(this);
   connect(export_, &QPushButton::clicked, this, &SensitivityWindow::ExportCsv);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(*this);
   Clear(QString());
 }
 
