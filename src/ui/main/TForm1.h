@@ -118,6 +118,9 @@ class TForm1 : public QMainWindow {
   void RebuildRecentMenu();
   [[nodiscard]] QStringList ReportLines() const;
   [[nodiscard]] QString ExportName(const QString& suffix) const;
+  // Where the file dialogs start (TForm1Commands.cpp).
+  [[nodiscard]] QString DialogStart() const;
+  [[nodiscard]] QString DialogDirectory() const;
   void RunWizard();
   void ShowReport();
   void EnableSaving();

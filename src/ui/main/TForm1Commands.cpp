@@ -2,6 +2,7 @@
 // About and closing, with the save question that guards dropping a changed
 // or never-saved model.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -116,8 +117,30 @@ TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
   return SaveResult::kWritten;
 }
 
+QString TForm1::DialogStart() const {
+  // After an Open or a Save: by the project's file.
+  if (!ProjectPath.endsWith(QLatin1Char('/'))) return ProjectPath;
+  // At start, the program's directory, unless nothing can be saved there
+  // (an installed program's, such as /usr/bin): then where the user last
+  // kept a model, or the home directory. The save question still names
+  // ProjectPath.
+  const QFileInfo start(ProjectPath);
+  if (start.isDir() && start.isWritable()) return ProjectPath;
+  for (const QString& recent : recent_.Existing()) {
+    const QFileInfo kept(QFileInfo(recent).absolutePath());
+    if (kept.isDir() && kept.isWritable()) return kept.absoluteFilePath() + QLatin1Char('/');
+  }
+  return QDir::homePath() + QLatin1Char('/');
+}
+
+QString TForm1::DialogDirectory() const {
+  const QString start = DialogStart();
+  return QDir::cleanPath(start.endsWith(QLatin1Char('/')) ? start
+                                                          : QFileInfo(start).absolutePath());
+}
+
 std::optional<QString> TForm1::ChooseSaveFile() {
-  QString initial_dir = ProjectPath;
+  QString initial_dir = DialogStart();
   QString file_name = ProjectName;
   for (;;) {
     std::optional<QString> chosen = dialogs_.GetSaveFileName(this, initial_dir, file_name);
@@ -147,7 +170,11 @@ bool TForm1::WriteProject() {
 }
 
 void TForm1::OpenProject() {
-  const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, ProjectPath, ProjectName);
+  // The dialog offers the project's name only where that file exists: a
+  // name that is not there would leave its 打开 button disabled.
+  const QString name =
+      QFileInfo::exists(QDir(DialogDirectory()).filePath(ProjectName)) ? ProjectName : QString();
+  const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, DialogStart(), name);
   if (!chosen) return;
   ReadProject(*chosen);
 }

@@ -40,7 +40,7 @@ QString NotesMessage(const std::vector<std::string>& notes) {
 
 void TForm1::ImportClick() {
   if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
-  const std::optional<QString> chosen = dialogs_.GetImportFileName(this, ProjectPath);
+  const std::optional<QString> chosen = dialogs_.GetImportFileName(this, DialogStart());
   if (!chosen) return;
   const std::string path = FileSystemPath(*chosen);
   const ModelFileKind kind = KindOfPath(path);
@@ -73,7 +73,7 @@ void TForm1::ExportModelClick() {
   QString name = ProjectName;
   if (name.endsWith(QStringLiteral(".lpd"))) name.chop(4);
   if (app_.Flags.Untitled) name.clear();
-  const std::optional<QString> chosen = dialogs_.GetModelExportFileName(this, ProjectPath, name);
+  const std::optional<QString> chosen = dialogs_.GetModelExportFileName(this, DialogStart(), name);
   if (!chosen) return;
   const std::string path = FileSystemPath(*chosen);
   const ModelFileKind kind = KindOfPath(path);

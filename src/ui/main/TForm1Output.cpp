@@ -97,8 +97,7 @@ QStringList TForm1::ReportLines() const { return Memo1_->toPlainText().split(QLa
 
 // The project's name with the export's suffix, next to the project's file.
 QString TForm1::ExportName(const QString& suffix) const {
-  const QFileInfo project(ProjectPath);
-  const QString directory = project.isDir() ? project.absoluteFilePath() : project.absolutePath();
+  const QString directory = DialogDirectory();
   QString base = ProjectName;
   if (base.endsWith(QStringLiteral(".lpd"), Qt::CaseInsensitive)) base.chop(4);
   return QDir::cleanPath(directory + QLatin1Char('/') + base + QLatin1Char('.') + suffix);
