@@ -193,6 +193,13 @@ void SensitivityWindow::Refresh() {
   }
   // The outcome the report shows decides whether there is anything to analyse.
   const OutcomeCode shown = app_.Solver.SolveState;
+  if (shown == kNotSolved && !basis_) {
+    // No solve of this model in this run (an import, or a file that holds
+    // no outcome): "no optimum found" would read as "there is none".
+    Clear(QStringLiteral("此模型尚未求解") + no_analysis +
+          QStringLiteral("请先在编辑向导中按“计算”。"));
+    return;
+  }
   if (shown != kUniqueOptimum && shown != kManyOptima) {
     Clear(FromUtf8(NoAnalysisText(shown)) + no_analysis);
     return;
