@@ -13,6 +13,7 @@
 
 #include "core/files/ModelFile.h"
 #include "ui/explain/ExplainWindow.h"
+#include "ui/main/ReportBox.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TForm1.h"
 
@@ -238,17 +239,12 @@ void TForm1::RunWizard() {
 void TForm1::ShowReport() {
   const std::vector<std::string> lines =
       ::tarnel::ShowReport(Report, app_.Store, OutcomeOf(app_.Solver), app_.Format);
-  // One setPlainText for the whole report: appending line by line is far
-  // too slow for the 1003 long lines of a 1000 x 1000 model.
-  std::string text;
-  std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 1;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  Memo1_->setPlainText(QString::fromStdString(text));
+  // All lines at once: appending line by line is far too slow for the 1003
+  // long lines of a 1000 x 1000 model.
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) shown << QString::fromStdString(line);
+  Memo1_->SetLines(shown);
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
   // A shown report can go on paper and into files.
   PrintItem_->setEnabled(true);

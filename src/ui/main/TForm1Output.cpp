@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ui/main/ReportBox.h"
 #include "ui/main/ReportFont.h"
 #include "ui/main/TForm1.h"
 #include "ui/output/ReportPages.h"
@@ -93,7 +94,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
-QStringList TForm1::ReportLines() const { return Memo1_->toPlainText().split(QLatin1Char('\n')); }
+QStringList TForm1::ReportLines() const { return Memo1_->Lines(); }
 
 // The project's name with the export's suffix, next to the project's file.
 QString TForm1::ExportName(const QString& suffix) const {
