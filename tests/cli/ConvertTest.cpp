@@ -93,7 +93,7 @@ TEST_F(ConvertTest, ShowAndSolveReadLpAndMps) {
   const std::vector<std::string> model = {"数学模型：MaxZ=3X1+5X2",  "            X1    <=4",
                                           "               2X2<=12",  "           3X1+2X2<=18",
                                           "                X2<=100", "          X1，X2>=0"};
-  const std::string note = "变量“y”（X2）有上界 100，另加约束 C4：X2 <= 100\n";
+  const std::string note = "变量“y”（X2）有上界 100，另加约束4：X2 <= 100\n";
   const auto shown = Run({"show", lp});
   EXPECT_EQ(shown.ExitCode, 0);
   EXPECT_EQ(shown.Out, Lines(model));

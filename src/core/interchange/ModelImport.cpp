@@ -59,7 +59,13 @@ std::string Name(char letter, size_t number) {
   return name;
 }
 std::string VarName(int j) { return Name('X', static_cast<size_t>(j)); }
-std::string ConsName(size_t i) { return Name('C', i + 1); }
+// Constraints are named as the wizard's grid and the explanations name them
+// ("约束4"); "C4" would read as the wizard's objective coefficient C4.
+std::string ConsName(size_t i) {
+  std::string name("约束");
+  name.append(std::to_string(i + 1));
+  return name;
+}
 
 // One constraint of the store as the mapping builds it: a file row (Row > 0)
 // or a column bound (Column > 0, coefficient 1 on that column).
@@ -108,9 +114,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
         map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
         map.Constraints.push_back({kRelLessEqual, ub, i, 0});
         map.Notes.push_back("约束" + Quoted(name) + "有两个界 " + NumberText(lb) + " 和 " +
-                            NumberText(ub) + "，拆成 " + ConsName(first) +
-                            "（>= " + NumberText(lb) + "）和 " + ConsName(first + 1) +
-                            "（<= " + NumberText(ub) + "）");
+                            NumberText(ub) + "，拆成" + ConsName(first) + "（>= " + NumberText(lb) +
+                            "）和" + ConsName(first + 1) + "（<= " + NumberText(ub) + "）");
         break;
       }
     }
@@ -119,8 +124,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
 
 void AddBoundRow(Mapping& map, int j, std::string_view relation, double value,
                  const std::string& what) {
-  map.Notes.push_back(what + "，另加约束 " + ConsName(map.Constraints.size()) + "：" + VarName(j) +
-                      " " + std::string(relation) + " " + NumberText(value));
+  map.Notes.push_back(what + "，另加" + ConsName(map.Constraints.size()) + "：" + VarName(j) + " " +
+                      std::string(relation) + " " + NumberText(value));
   map.Constraints.push_back({relation, value, 0, j});
 }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/graph/GraphExport.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 
@@ -45,6 +46,8 @@ GraphWindow::GraphWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
   buttons->addWidget(
       add_button("CopyButton", QStringLiteral("复制图形"), &GraphWindow::CopyToClipboard));
   buttons->addStretch(1);
+  buttons->addWidget(MakeCloseButton(*this));
+  CloseOnEscape(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(canvas_, 1);

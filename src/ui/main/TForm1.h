@@ -25,11 +25,11 @@ class QDragEnterEvent;
 class QDropEvent;
 class QEvent;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace tarnel {
 
+class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
 class StepsWindow;
@@ -118,6 +118,9 @@ class TForm1 : public QMainWindow {
   void RebuildRecentMenu();
   [[nodiscard]] QStringList ReportLines() const;
   [[nodiscard]] QString ExportName(const QString& suffix) const;
+  // Where the file dialogs start (TForm1Commands.cpp).
+  [[nodiscard]] QString DialogStart() const;
+  [[nodiscard]] QString DialogDirectory() const;
   void RunWizard();
   void ShowReport();
   void EnableSaving();
@@ -129,7 +132,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   WizardRunner wizard_runner_;
 
-  QPlainTextEdit* Memo1_ = nullptr;
+  ReportBox* Memo1_ = nullptr;
   QToolButton* NewItem_ = nullptr;
   QToolButton* Open_ = nullptr;
   QToolButton* Save_ = nullptr;

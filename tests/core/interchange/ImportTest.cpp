@@ -70,17 +70,17 @@ const Accepted kAccepted[] = {
                     {0, 0, 0, 0, 1}},
               .Rel = {"<=", ">=", "<=", ">=", "<=", "="},
               .Rhs = {10, 2, 5, -1, 4, 3}},
-     .Notes = {"变量“x”（X1）有下界 2，改为无约束变量，另加约束 C2：X1 >= 2",
-               "变量“y”（X2）有上界 5，另加约束 C3：X2 <= 5",
-               "变量“w”（X4）有下界 -1，改为无约束变量，另加约束 C4：X4 >= -1",
-               "变量“w”（X4）有上界 4，另加约束 C5：X4 <= 4",
-               "变量“v”（X5）固定为 3，改为无约束变量，另加约束 C6：X5 = 3"}},
+     .Notes = {"变量“x”（X1）有下界 2，改为无约束变量，另加约束2：X1 >= 2",
+               "变量“y”（X2）有上界 5，另加约束3：X2 <= 5",
+               "变量“w”（X4）有下界 -1，改为无约束变量，另加约束4：X4 >= -1",
+               "变量“w”（X4）有上界 4，另加约束5：X4 <= 4",
+               "变量“v”（X5）固定为 3，改为无约束变量，另加约束6：X5 = 3"}},
     {.Name = "LpUpperBoundOnlyMakesTheVariableFree",
      .Kind = kLp,
      .Text = "max\n obj: x\nst\n c1: x >= -8\nbounds\n -inf <= x <= 6\nend\n",
      .Want =
          {.Cost = {1}, .Signs = {"无约束"}, .A = {{1}, {1}}, .Rel = {">=", "<="}, .Rhs = {-8, 6}},
-     .Notes = {"变量“x”（X1）有上界 6，改为无约束变量，另加约束 C2：X1 <= 6"}},
+     .Notes = {"变量“x”（X1）有上界 6，改为无约束变量，另加约束2：X1 <= 6"}},
     {.Name = "MpsRangeRowAndFreeRowAndObjsense",
      .Kind = kMps,
      .Text = "NAME demo\nOBJSENSE\n    MAXIMIZE\nROWS\n N profit\n L lim\n N spare\n E bal\n"
@@ -92,14 +92,14 @@ const Accepted kAccepted[] = {
               .Rel = {">=", "<=", "="},
               .Rhs = {5, 8, 2}},
      // GLPK drops every free row (MPS's way of giving further objectives).
-     .Notes = {"约束“lim”有两个界 5 和 8，拆成 C1（>= 5）和 C2（<= 8）"}},
+     .Notes = {"约束“lim”有两个界 5 和 8，拆成约束1（>= 5）和约束2（<= 8）"}},
     {.Name = "MpsWithoutObjsenseIsAMinimisation",
      .Kind = kMps,
      .Text = "NAME\nROWS\n N obj\n G c1\nCOLUMNS\n x obj 1 c1 1\nRHS\n rhs c1 1e-320\n"
              "BOUNDS\n UP bnd x 4\nENDATA\n",
      // GLPK reads numbers below 2.2e-308 as 0.
      .Want = {.OptType = 1, .Cost = {1}, .A = {{1}, {1}}, .Rel = {">=", "<="}, .Rhs = {0, 4}},
-     .Notes = {"变量“x”（X1）有上界 4，另加约束 C2：X1 <= 4"}},
+     .Notes = {"变量“x”（X1）有上界 4，另加约束2：X1 <= 4"}},
     // The direction is read from its own section only, comments skipped,
     // in any letter case, on its own line or after OBJSENSE.
     {.Name = "MpsObjsenseWithACommentNamingTheOtherDirection",
