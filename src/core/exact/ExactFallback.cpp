@@ -77,12 +77,26 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // and state) is the one the rules give. The store is as the first run left
   // it: rows already rewritten, which a second rewrite leaves alone, and the
   // zeros of a refusal in Solution.
+  // A cancel during the exact path is said as such: the refusal the early
+  // stop carries was never the rules' last word.
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
-    if (state.StoppedAtDoubt && !cancelled) return Solve(store, state, progress, engine);
+    if (cancelled) return SolveMessage::kCancelled;
+    if (state.StoppedAtDoubt) return Solve(store, state, progress, engine);
     return message;
   };
 
+  if (SolveExactly(store, state, progress, options, helper, &t)) {
+    return SolveMessage::kExactAnswer;
+  }
+  return refusal();
+}
+
+bool SolveExactly(ModelStore& store, SolverState& state, SolveProgress* progress,
+                  const ExactOptions& options, const ExactHelperOptions& helper,
+                  ExactFallbackTrace* trace) {
+  ExactFallbackTrace local;
+  ExactFallbackTrace& t = trace ? *trace : local;
   // The store is as the solve left it: rows rewritten, and Solution either
   // the zeros of the commit (a refusal) or the floating-point optimum, which
   // stays until the exact answer is there.
@@ -96,15 +110,15 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier1Milliseconds = ms(Clock::now() - start);
   if (exact.Status == ExactStatus::kFinished) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-    if (!ApplyExactResult(exact, store, state)) return refusal();
+    if (!ApplyExactResult(exact, store, state)) return false;
     t.Tier = 1;
     t.ObjValue = exact.ObjValue;
     t.Solution = exact.Solution;
-    return SolveMessage::kExactAnswer;
+    return true;
   }
   if (!HelperTakesOver(exact.Status, store)) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-    return refusal();
+    return false;
   }
   start = Clock::now();
   const HelperOutcome second = ExactSolveWithHelper(store, &state, helper, progress);
@@ -112,11 +126,11 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier2 = second.Run;
   t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return refusal();
+  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return false;
   t.Tier = 2;
   t.ObjValue = second.Result.ObjValue;
   t.Solution = second.Result.Solution;
-  return SolveMessage::kExactAnswer;
+  return true;
 }
 
 }  // namespace tarnel
