@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
 #include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/ModelImport.h"
@@ -62,7 +63,10 @@ SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  return SolveWithExactFallback(store, state);
+  const SolveMessage message = SolveWithExactFallback(store, state);
+  // "Many optima" only when the optimal face holds a second point.
+  (void)SettleManyOptima(store, state);
+  return message;
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

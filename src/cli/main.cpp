@@ -2,7 +2,7 @@
 // without the desktop window. A thin layer over the core: the report lines
 // are exactly those the main window shows, one per line, in UTF-8.
 //
-//   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
+//   tarnel-cli solve MODEL.lpd [-o OUT.lpd] [--verify]
 //   tarnel-cli show MODEL.lpd
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
@@ -34,6 +34,7 @@
 #include "cli/PlotCommand.h"
 #include "cli/RangesCommand.h"
 #include "cli/StepsCommand.h"
+#include "core/explain/VerifyOptimum.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -51,6 +52,7 @@ constexpr int kExitUsage = 2;
 constexpr std::string_view kUsage =
     "用法：\n"
     "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
+    "  tarnel-cli solve MODEL.lpd --verify       求解后用精确算术验证最优解（结果输出到 stderr）\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
     "  tarnel-cli ranges MODEL.lpd [--csv]       求解模型并输出灵敏度分析；--csv 输出 CSV\n"
     "  tarnel-cli explain MODEL.lpd [--certificate]\n"
@@ -77,6 +79,7 @@ struct Command {
   bool Solve = false;  // false: show
   std::string ModelPath;
   std::optional<std::string> OutPath;
+  bool Verify = false;  // solve: check the optimum exactly
 };
 
 // Nothing when the arguments do not form one of the two commands.
@@ -87,6 +90,8 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   for (size_t k = 1; k < args.size(); ++k) {
     if (args[k] == "-o" && command.Solve && !command.OutPath && k + 1 < args.size()) {
       command.OutPath = std::string(args[++k]);
+    } else if (args[k] == "--verify" && command.Solve && !command.Verify) {
+      command.Verify = true;
     } else if (!args[k].empty() && args[k][0] != '-' && command.ModelPath.empty()) {
       command.ModelPath = std::string(args[k]);
     } else {
@@ -95,6 +100,18 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   }
   if (command.ModelPath.empty()) return std::nullopt;
   return command;
+}
+
+// The exact check of the answer: "verified", or why not on stderr; a wrong
+// answer is replaced by the exact path's, as the desktop program does.
+void VerifyForCommand(ModelStore& store, SolverState& state) {
+  const CheckedAnswer checked = CheckAnswer(store, state);
+  if (checked.Check.Status == VerifyStatus::kVerified) {
+    PrintLine(stderr, "verified");
+    return;
+  }
+  PrintLine(stderr, checked.Check.Reason);
+  if (checked.Replaced) PrintLine(stderr, SolveMessageText(SolveMessage::kExactAnswer));
 }
 
 int Run(const Command& command) {
@@ -110,6 +127,7 @@ int Run(const Command& command) {
     // floating-point rules, the exact solve answers.
     const std::string_view message = SolveMessageText(SolveForCommand(store, state));
     if (!message.empty()) PrintLine(stderr, message);
+    if (command.Verify) VerifyForCommand(store, state);
   }
 
   ReportState report;

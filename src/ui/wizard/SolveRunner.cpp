@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
 #include "ui/wizard/SolveProgressDialog.h"
 
 namespace tarnel {
@@ -24,6 +25,10 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
 
   std::thread worker([&] {
     message = SolveWithExactFallback(store, state, &progress);
+    // "Many optima" only when the optimal face holds a second point.
+    (void)SettleManyOptima(store, state, &progress.CancelRequested);
+    if (progress.CancelRequested.load(std::memory_order_relaxed))
+      message = SolveMessage::kCancelled;
     finished.store(true, std::memory_order_release);
   });
 
