@@ -48,11 +48,11 @@ std::optional<std::string> ParseModelArguments(std::span<const std::string_view>
   return path;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const IntegerOptions& options) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  return SolveWithExactFallback(store, state);
+  return SolveModel(store, state, nullptr, options);
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

@@ -14,9 +14,14 @@
 //     further objectives), and any left are skipped with a note.
 // Every such rewrite is listed in Notes, one line each, for the user.
 //
+//   - An integer column (LP "General", MPS MARKER INTORG/INTEND or a UI
+//     bound) is integer, its bounds mapped as above; a binary column (LP
+//     "Binary", MPS BV, or an integer column bounded by exactly 0 and 1) is
+//     binary and ">=0", its 0..1 needing no constraint. A model with no such
+//     column keeps no kinds (all continuous).
 // Refused, with a Chinese Reason naming the line or the name: a file GLPK
-// cannot read (its message translated, with the line number), an integer or
-// binary column, an objective with no non-zero coefficient, a constant term
+// cannot read (its message translated, with the line number), an objective
+// with no non-zero coefficient, a constant term
 // in the objective (the store has no place for it, and dropping it would
 // change every objective value reported), no columns, no constraints, more
 // than 1000 columns or constraints (counted after the rewrites).
