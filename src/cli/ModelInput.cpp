@@ -59,13 +59,13 @@ std::optional<std::string> ParseModelArguments(std::span<const std::string_view>
   return path;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const IntegerOptions& options) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  const SolveMessage message = SolveWithExactFallback(store, state);
+  const SolveMessage message = SolveModel(store, state, nullptr, options);
   // "Many optima" only when the optimal face holds a second point.
-  (void)SettleManyOptima(store, state);
+  if (!HasIntegerVariables(store)) (void)SettleManyOptima(store, state);
   return message;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/files/FileResult.h"
+#include "core/integer/IntegerSolve.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -35,8 +36,10 @@ struct CommandFlag {
                                                              std::span<const CommandFlag> flags);
 
 // Solves the model as the wizard's Compute does: from a zero solution, with
-// the exact solve where rounding defeats the floating-point rules.
-[[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state);
+// the exact solve where rounding defeats the floating-point rules; a model
+// with integer or binary variables by the exact branch and bound (options).
+[[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state,
+                                           const IntegerOptions& options = {});
 
 // Prints one line to a stream (the commands' only output primitive); stdout
 // is flushed before a line goes to any other stream.

@@ -79,6 +79,7 @@ struct Constraint {
 struct Mapping {
   std::vector<Constraint> Constraints;
   std::vector<std::string> Signs;
+  std::vector<VarKind> Kinds;
   std::vector<std::string> Notes;
 };
 
@@ -137,6 +138,15 @@ void MapColumns(glp_prob* problem, Mapping& map) {
     const std::string who =
         "变量" + Quoted(glp_get_col_name(problem, j)) + "（" + VarName(j) + "）";
     const int type = glp_get_col_type(problem, j);
+    const int kind = glp_get_col_kind(problem, j);
+    map.Kinds.push_back(kind == GLP_BV   ? VarKind::kBinary
+                        : kind == GLP_IV ? VarKind::kInteger
+                                         : VarKind::kContinuous);
+    if (kind == GLP_BV) {
+      // 0..1 is what binary means: no rows for its bounds.
+      map.Signs.emplace_back(kSignNonNeg);
+      continue;
+    }
     const bool lower_zero = (type == GLP_LO || type == GLP_DB) && lb == 0.0;
     map.Signs.emplace_back(lower_zero ? kSignNonNeg : kSignFree);
     const std::string made_free = lower_zero ? "" : "，改为无约束变量";
@@ -157,12 +167,6 @@ void MapColumns(glp_prob* problem, Mapping& map) {
 // The reasons to refuse a problem GLPK read, before anything is sized.
 std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
   const int columns = glp_get_num_cols(problem);
-  for (int j = 1; j <= columns; ++j) {
-    if (glp_get_col_kind(problem, j) != GLP_CV) {
-      return "变量" + Quoted(glp_get_col_name(problem, j)) +
-             "是整数变量：本程序只求解连续变量的线性规划";
-    }
-  }
   if (columns == 0) return std::string("文件中没有变量");
   if (columns > kMaxModelCount) {
     return "变量个数 " + std::to_string(columns) + " 超过 1000";
@@ -194,6 +198,8 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   const int direction = mps_sense.value_or(glp_get_obj_dir(problem));
   store.OptType = direction == GLP_MAX ? 0 : 1;
   AllocModel(store);
+  // A linear program's store keeps no kinds (all continuous).
+  if (HasIntegerVariables(map.Kinds)) store.VarKinds = map.Kinds;
 
   // Where each file row landed (a range row in two places).
   std::vector<std::vector<size_t>> places(static_cast<size_t>(glp_get_num_rows(problem)) + 1);
