@@ -215,6 +215,7 @@ void TForm1::ShowReport() {
   }
   Memo1_->setPlainText(QString::fromStdString(text));
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
+  DualItem_->setEnabled(true);
   // A shown report can go on paper and into files.
   PrintItem_->setEnabled(true);
   ExportPdfItem_->setEnabled(true);
