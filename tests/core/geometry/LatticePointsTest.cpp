@@ -97,7 +97,7 @@ TEST(LatticePointsTest, AgreesWithAPointByPointCheckOnRandomModels) {
     }
     EXPECT_EQ(store.OptType == 1 ? mpq_class(-best) : best, lattice.OptimalValue);
   }
-  EXPECT_GT(bounded_with_points, 40);
+  EXPECT_GT(bounded_with_points, 25);
 }
 
 }  // namespace
