@@ -96,5 +96,6 @@ inline constexpr char kGraphWindow[] = "GraphWindow";
 inline constexpr char kGraphCanvas[] = "GraphCanvas";
 inline constexpr char kGraphExportPng[] = "ExportPngButton";
 inline constexpr char kGraphExportSvg[] = "ExportSvgButton";
+inline constexpr char kGraphLatticeSwitch[] = "LatticeSwitch";
 
 }  // namespace tarnel::testing
