@@ -79,6 +79,7 @@ constexpr std::string_view kUsage =
     "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
+    "  tarnel-cli plot MODEL.lpd -o FILE --lattice      另画出可行域内的整数点和整数最优解\n"
     "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"
     "  tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   "
     "求解模型并输出对偶问题、对偶最优解和互补松弛条件；\n"

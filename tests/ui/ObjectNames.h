@@ -29,6 +29,7 @@ inline constexpr char kMenuSensitivity[] = "SensitivityItem";
 inline constexpr char kMenuExplain[] = "ExplainItem";
 inline constexpr char kMenuSteps[] = "StepsItem";
 inline constexpr char kMenuGraph[] = "GraphItem";
+inline constexpr char kMenuDual[] = "DualItem";
 
 // Main window: toolbar and report box.
 inline constexpr char kToolBar[] = "ToolBar1";
@@ -78,7 +79,9 @@ inline constexpr char kSensitivityVariables[] = "VariableTable";
 inline constexpr char kSensitivityConstraints[] = "ConstraintTable";
 inline constexpr char kSensitivityExportCsv[] = "ExportCsv";
 inline constexpr char kExplainWindow[] = "ExplainWindow";
-inline constexpr char kCopyButton[] = "CopyButton";  // explanation, steps and graph windows
+inline constexpr char kDualWindow[] = "DualWindow";
+inline constexpr char kDualText[] = "DualText";
+inline constexpr char kCopyButton[] = "CopyButton";  // explanation, dual, steps and graph windows
 inline constexpr char kStepsWindow[] = "StepsWindow";
 inline constexpr char kStepList[] = "StepList";
 inline constexpr char kStepTable[] = "StepTable";
@@ -95,5 +98,6 @@ inline constexpr char kGraphWindow[] = "GraphWindow";
 inline constexpr char kGraphCanvas[] = "GraphCanvas";
 inline constexpr char kGraphExportPng[] = "ExportPngButton";
 inline constexpr char kGraphExportSvg[] = "ExportSvgButton";
+inline constexpr char kGraphLatticeSwitch[] = "LatticeSwitch";
 
 }  // namespace tarnel::testing

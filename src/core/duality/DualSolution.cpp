@@ -93,6 +93,12 @@ std::optional<BasisSplit> SplitBasis(const ModelStore& store, const std::vector<
   return split;
 }
 
+// The elimination's K x K rationals stay within the exact solve's budget.
+bool TooBig(const BasisSplit& split) {
+  const auto k = static_cast<int64_t>(split.Basic.size());
+  return k * k > kExactEntryBudget;
+}
+
 enum class Elimination { kSolved, kSingular, kStopped };
 
 // Solves M z = r (M square, row-major) by Gaussian elimination with the first
@@ -132,10 +138,8 @@ RowKind KindOf(const std::string& relation) {
 DualStatus FromSplit(const ModelStore& store, const ExactModel& data, const BasisSplit& split,
                      const std::atomic<bool>* cancel, Clock::time_point deadline,
                      DualSolution& out) {
+  if (TooBig(split)) return DualStatus::kTooBig;
   const size_t k = split.Basic.size();
-  if (static_cast<int64_t>(k) * static_cast<int64_t>(k) > kExactEntryBudget) {
-    return DualStatus::kTooBig;
-  }
   const auto n = static_cast<size_t>(store.VarCount);
   const auto m = static_cast<size_t>(store.ConsCount);
   // Dual: row q of the system is basic variable q; unknowns the tight rows' Y.
@@ -232,13 +236,18 @@ DualSolution SolveDualFromBasis(const ModelStore& store, const SolverState& stat
   }
   const Clock::time_point deadline = Clock::now() + kExactTimeBudget;
   const std::vector<int32_t> owners = ColumnOwners(store);
+  std::optional<BasisSplit> split;
+  if (static_cast<size_t>(state.StdModel.ColCount) == owners.size()) {
+    split = SplitBasis(store, owners, state.BasisCol);
+  }
+  // Too many basic variables: known before the data are converted.
+  if (split && TooBig(*split)) {
+    out.Status = DualStatus::kTooBig;
+    return out;
+  }
   const ExactModel data = ExactData(store);
   out.Status = DualStatus::kNotExact;
-  if (static_cast<size_t>(state.StdModel.ColCount) == owners.size()) {
-    if (const std::optional<BasisSplit> split = SplitBasis(store, owners, state.BasisCol)) {
-      out.Status = FromSplit(store, data, *split, cancel, deadline, out);
-    }
-  }
+  if (split) out.Status = FromSplit(store, data, *split, cancel, deadline, out);
   if (out.Status != DualStatus::kNotExact) return out;
 
   // The floating-point basis is optimal only to rounding: the exact rules'.

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <utility>
 
+#include "ui/analysis/DualWindow.h"
 #include "ui/analysis/SensitivityWindow.h"
 #include "ui/explain/ExplainWindow.h"
 #include "ui/graph/GraphMenu.h"
@@ -110,6 +111,10 @@ void TForm1::CreateMenu() {
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
   AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
+  AnalysisMenu_->addSeparator();
+  DualItem_ = add_item(AnalysisMenu_, "DualItem", QStringLiteral("对偶问题"), QKeySequence(),
+                       &TForm1::DualItemClick);
+  DualItem_->setEnabled(false);  // until a model is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
@@ -126,6 +131,17 @@ void TForm1::ExplainClick() {
   explain_window_->show();
   explain_window_->raise();
   explain_window_->activateWindow();
+}
+
+void TForm1::DualItemClick() {
+  if (dual_window_.isNull()) {
+    dual_window_ = new DualWindow(app_, this);
+    connect(this, &TForm1::ReportShown, dual_window_.data(), &DualWindow::Refresh);
+  }
+  dual_window_->Refresh();
+  dual_window_->show();
+  dual_window_->raise();
+  dual_window_->activateWindow();
 }
 
 void TForm1::CreateToolBar() {

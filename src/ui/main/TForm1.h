@@ -29,6 +29,7 @@ class QToolButton;
 
 namespace tarnel {
 
+class DualWindow;
 class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
@@ -73,6 +74,8 @@ class TForm1 : public QMainWindow {
   void ExplainClick();
   // "分析" > "单纯形表": opens (or raises) the step window of the current model.
   void StepsItemClick();
+  // "分析" > "对偶问题": opens (or raises) the window of the current model's dual.
+  void DualItemClick();
 
   // Opens the model file at path as Open does after its dialog: the save
   // question first when the current model is changed or untitled, then the
@@ -156,6 +159,8 @@ class TForm1 : public QMainWindow {
   QPointer<ExplainWindow> explain_window_;
   QAction* StepsItem_ = nullptr;
   StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
+  QAction* DualItem_ = nullptr;
+  QPointer<DualWindow> dual_window_;
   QMenu* RecentMenu_ = nullptr;
   QAction* PrintItem_ = nullptr;
   QAction* ExportPdfItem_ = nullptr;

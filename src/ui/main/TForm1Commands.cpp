@@ -246,6 +246,7 @@ void TForm1::ShowReport() {
   for (const std::string& line : lines) shown << QString::fromStdString(line);
   Memo1_->SetLines(shown);
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
+  DualItem_->setEnabled(true);
   // A shown report can go on paper and into files.
   PrintItem_->setEnabled(true);
   ExportPdfItem_->setEnabled(true);
