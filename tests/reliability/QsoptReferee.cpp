@@ -46,12 +46,12 @@ void SolveInChild(const ModelStore& model, int fd) {
   {
     const int n = model.VarCount;
     const int m = model.ConsCount;
-    mpq_QSprob p = mpq_QScreate_prob("referee", model.OptType == 1 ? QS_MIN : QS_MAX);
+    mpq_QSprob p = mpq_QScreate_prob("referee", IsMinimise(model) ? QS_MIN : QS_MAX);
     if (!p) return;
     for (int j = 0; j < n; ++j) {
       const mpq_class c = ExactFromDouble(model.CostVec[j]);
       const mpq_class zero = 0;
-      const bool free = model.VarSign[j] != kSignNonNeg;
+      const bool free = IsFree(model.VarSign[j]);
       if (mpq_QSnew_col(p, c.get_mpq_t(), free ? mpq_ILL_MINDOUBLE : zero.get_mpq_t(),
                         mpq_ILL_MAXDOUBLE, nullptr) != 0) {
         return;
@@ -75,8 +75,8 @@ void SolveInChild(const ModelStore& model, int fd) {
       mpq_t rhs;
       mpq_init(rhs);
       mpq_set(rhs, ExactFromDouble(model.RhsVec[i]).get_mpq_t());
-      const std::string& rel = model.ConsType[i];
-      const char sense = rel == kRelGreaterEqual ? 'G' : rel == kRelEqual ? 'E' : 'L';
+      const Relation rel = model.ConsType[i];
+      const char sense = rel == Relation::kGreaterEqual ? 'G' : rel == Relation::kEqual ? 'E' : 'L';
       int dummy = 0;
       const int rval =
           mpq_QSadd_row(p, static_cast<int>(index.size()), index.empty() ? &dummy : index.data(),

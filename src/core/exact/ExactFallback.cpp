@@ -15,14 +15,6 @@ bool NumericRefusal(SolveMessage message) {
          message == SolveMessage::kNumericOverflow;
 }
 
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](const std::vector<double>& v) {
-    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
-  };
-  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
-  return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
-}
-
 }  // namespace
 
 bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
@@ -67,8 +59,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t = ExactFallbackTrace();
   // A solve that rounding has made unreliable stops at once (it could only
   // end "not solved"), so the exact path starts without the wait.
-  const SolveMessage message =
-      Solve(store, state, progress, engine, nullptr, {}, SolveStop::kAtFirstDoubt);
+  const SolveMessage message = Solve(
+      store, state, {.Progress = progress, .Engine = engine, .Stop = SolveStop::kAtFirstDoubt});
   const bool refused = NumericRefusal(message) && AllFinite(store);
   const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
   if (!refused && !residue) return message;
@@ -79,7 +71,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // zeros of a refusal in Solution.
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
-    if (state.StoppedAtDoubt && !cancelled) return Solve(store, state, progress, engine);
+    if (state.StoppedAtDoubt && !cancelled)
+      return Solve(store, state, {.Progress = progress, .Engine = engine});
     return message;
   };
 

@@ -42,29 +42,17 @@ void AppendTerm(std::string& text, double value, const std::string& name, int& o
   ++on_line;
 }
 
-void AppendRelationAndRhs(std::string& text, std::string_view relation, double rhs) {
-  text += relation == kRelGreaterEqual ? " >= " : relation == kRelEqual ? " = " : " <= ";
+void AppendRelationAndRhs(std::string& text, Relation relation, double rhs) {
+  text += relation == Relation::kGreaterEqual ? " >= "
+          : relation == Relation::kEqual      ? " = "
+                                              : " <= ";
   if (std::signbit(rhs)) text += "- ";
   AppendNumber(text, std::fabs(rhs));
   text += '\n';
 }
 
-std::string_view MpsRowType(std::string_view relation) {
-  return relation == kRelGreaterEqual ? "G" : relation == kRelEqual ? "E" : "L";
-}
-
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](std::span<const double> values) {
-    for (const double v : values) {
-      if (!std::isfinite(v)) return false;
-    }
-    return true;
-  };
-  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
-  for (const auto& column : store.CoefMatrix) {
-    if (!finite(column)) return false;
-  }
-  return true;
+std::string_view MpsRowType(Relation relation) {
+  return relation == Relation::kGreaterEqual ? "G" : relation == Relation::kEqual ? "E" : "L";
 }
 
 }  // namespace
@@ -74,7 +62,7 @@ std::string CplexLpText(const ModelStore& store) {
   const int32_t m = store.ConsCount;
   std::string text =
       "\\ Tarnel: " + std::to_string(n) + " variables, " + std::to_string(m) + " constraints\n";
-  text += store.OptType == 1 ? "Minimize\n" : "Maximize\n";
+  text += IsMinimise(store) ? "Minimize\n" : "Maximize\n";
   text += " obj:";
   int on_line = 0;
   for (int32_t j = 0; j < n; ++j) AppendTerm(text, store.CostVec[j], Var(j), on_line);
@@ -92,11 +80,11 @@ std::string CplexLpText(const ModelStore& store) {
     AppendRelationAndRhs(text, store.ConsType[i], store.RhsVec[i]);
   }
   bool any_free = false;
-  for (int32_t j = 0; j < n; ++j) any_free = any_free || store.VarSign[j] != kSignNonNeg;
+  for (int32_t j = 0; j < n; ++j) any_free = any_free || IsFree(store, j);
   if (any_free) {
     text += "Bounds\n";
     for (int32_t j = 0; j < n; ++j) {
-      if (store.VarSign[j] != kSignNonNeg) text += ' ' + Var(j) + " free\n";
+      if (IsFree(store, j)) text += ' ' + Var(j) + " free\n";
     }
   }
   text += "End\n";
@@ -108,7 +96,7 @@ std::string FreeMpsText(const ModelStore& store) {
   const int32_t m = store.ConsCount;
   std::string text = "* Tarnel: " + std::to_string(n) + " variables, " + std::to_string(m) +
                      " constraints\nNAME TARNEL\n";
-  if (store.OptType != 1) text += "OBJSENSE\n    MAX\n";
+  if (!IsMinimise(store)) text += "OBJSENSE\n    MAX\n";
   text += "ROWS\n N OBJ\n";
   for (int32_t i = 0; i < m; ++i) {
     text += ' ';
@@ -138,11 +126,11 @@ std::string FreeMpsText(const ModelStore& store) {
     text += '\n';
   }
   bool any_free = false;
-  for (int32_t j = 0; j < n; ++j) any_free = any_free || store.VarSign[j] != kSignNonNeg;
+  for (int32_t j = 0; j < n; ++j) any_free = any_free || IsFree(store, j);
   if (any_free) {
     text += "BOUNDS\n";
     for (int32_t j = 0; j < n; ++j) {
-      if (store.VarSign[j] != kSignNonNeg) text += " FR BND " + Var(j) + '\n';
+      if (IsFree(store, j)) text += " FR BND " + Var(j) + '\n';
     }
   }
   text += "ENDATA\n";

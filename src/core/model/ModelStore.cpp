@@ -1,5 +1,7 @@
 #include "core/model/ModelStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarnel {
@@ -35,6 +37,14 @@ void AllocModel(ModelStore& store) {
     for (auto& column : sized.CoefMatrix) column.shrink_to_fit();
   }
   store = std::move(sized);
+}
+
+bool AllFinite(const ModelStore& store) {
+  auto finite = [](const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+  };
+  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
+  return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
 }
 
 }  // namespace tarnel

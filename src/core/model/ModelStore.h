@@ -5,30 +5,25 @@
 // VarCount entries; RhsVec and ConsType hold ConsCount entries; CoefMatrix
 // holds VarCount inner arrays of ConsCount entries (variable-major:
 // CoefMatrix[j][i] is the coefficient of X(j+1) in constraint i+1).
-// Strings are UTF-8; relations and signs are compared byte for byte.
+// The direction, relations and signs are typed (ModelTerms.h); their texts
+// and file codes are converted where they are read or written.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
-namespace tarnel {
+#include "core/model/ModelTerms.h"
 
-inline constexpr std::string_view kRelLessEqual = "<=";
-inline constexpr std::string_view kRelEqual = "=";
-inline constexpr std::string_view kRelGreaterEqual = ">=";
-inline constexpr std::string_view kSignNonNeg = ">=0";
-inline constexpr std::string_view kSignFree = "无约束";
+namespace tarnel {
 
 struct ModelStore {
   int32_t VarCount = 0;
   int32_t ConsCount = 0;
-  int32_t OptType = 0;  // 0 = Max, 1 = Min
+  Direction OptType = Direction::kMax;
   std::vector<double> CostVec;
   std::vector<double> RhsVec;
-  std::vector<std::string> ConsType;
-  std::vector<std::string> VarSign;
+  std::vector<Relation> ConsType;
+  std::vector<Sign> VarSign;
   std::vector<std::vector<double>> CoefMatrix;
   std::vector<double> Solution;
   std::vector<int32_t> ColWidth;
@@ -37,9 +32,20 @@ struct ModelStore {
 };
 
 // Sizes every array from VarCount and ConsCount. The first min(old, new)
-// elements keep their values; new elements are 0, 0.0 or the empty string.
+// elements keep their values; new elements are 0, 0.0, "<=" or free.
 // Throws std::invalid_argument for a negative count and std::bad_alloc when
 // memory cannot be had; the store is then left as it was.
 void AllocModel(ModelStore& store);
+
+// True when every cost, right-hand side and coefficient is finite.
+[[nodiscard]] bool AllFinite(const ModelStore& store);
+
+// True for a minimisation (OptType 1).
+[[nodiscard]] inline bool IsMinimise(const ModelStore& store) { return IsMinimise(store.OptType); }
+
+// A variable is free unless its sign is ">=0".
+[[nodiscard]] inline bool IsFree(const ModelStore& store, int32_t j) {
+  return IsFree(store.VarSign[static_cast<size_t>(j)]);
+}
 
 }  // namespace tarnel

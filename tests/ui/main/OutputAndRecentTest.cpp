@@ -133,7 +133,7 @@ class OutputAndRecentTest : public MainWindowTest {
     AllocModel(s);
     for (int j = 0; j < s.VarCount; ++j) {
       s.CostVec[j] = 1000 + j;
-      s.VarSign[j] = ">=0";
+      s.VarSign[j] = Sign::kNonNeg;
       // Only the first eight variables appear in the constraints, so those
       // lines fit the page.
       for (int i = 0; i < s.ConsCount; ++i) {
@@ -142,7 +142,7 @@ class OutputAndRecentTest : public MainWindowTest {
     }
     for (int i = 0; i < s.ConsCount; ++i) {
       s.RhsVec[i] = 10 + i;
-      s.ConsType[i] = "<=";
+      s.ConsType[i] = Relation::kLessEqual;
     }
     return m;
   }

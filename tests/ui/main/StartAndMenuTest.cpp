@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {
   AllocModel(s);
   for (int j = 0; j < 60; ++j) {
     s.CostVec[j] = 1000 + j;
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     s.CoefMatrix[j] = {1.5, 2.5, 3.5};
   }
   MakeUntitledModel(wide);
