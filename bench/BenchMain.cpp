@@ -113,7 +113,8 @@ Run SolveTimed(const tarnel::ModelStore& model, tarnel::SolveEngine engine,
   tarnel::SharedPassStats stats;
   tarnel::EngineTuning counted{tuning.Kernel, tuning.HelperPause, &stats};
   const auto start = Clock::now();
-  (void)tarnel::Solve(run.Store, run.State, nullptr, engine, &phases, counted);
+  (void)tarnel::Solve(run.Store, run.State,
+                      {.Engine = engine, .Observer = &phases, .Tuning = counted});
   run.Seconds = SecondsSince(start);
   if (g_stats && stats.Passes + stats.SoloPasses > 0) {
     std::fprintf(stderr, "  shared passes %lld, alone %lld, helper groups %lld, stolen %lld\n",

@@ -13,7 +13,7 @@ inline bool WriteCplexLp(const ModelStore& s, const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (!out) return false;
   auto term = [out](double coef, int32_t j) { std::fprintf(out, " %+.17g x%d", coef, j + 1); };
-  std::fprintf(out, "%s\n obj:", s.OptType == 1 ? "Minimize" : "Maximize");
+  std::fprintf(out, "%s\n obj:", IsMinimise(s) ? "Minimize" : "Maximize");
   for (int32_t j = 0; j < s.VarCount; ++j) {
     term(s.CostVec[j], j);
     if (j % 8 == 7) std::fprintf(out, "\n");
@@ -25,12 +25,11 @@ inline bool WriteCplexLp(const ModelStore& s, const std::string& path) {
       if (s.CoefMatrix[j][i] != 0.0) term(s.CoefMatrix[j][i], j);
       if (j % 8 == 7) std::fprintf(out, "\n");
     }
-    const std::string& rel = s.ConsType[i];
-    std::fprintf(out, " %s %.17g\n", rel == ">=" ? ">=" : rel == "=" ? "=" : "<=", s.RhsVec[i]);
+    std::fprintf(out, " %s %.17g\n", RelationText(s.ConsType[i]).data(), s.RhsVec[i]);
   }
   std::fprintf(out, "Bounds\n");
   for (int32_t j = 0; j < s.VarCount; ++j) {
-    if (s.VarSign[j] != kSignNonNeg) std::fprintf(out, " x%d free\n", j + 1);
+    if (IsFree(s, j)) std::fprintf(out, " x%d free\n", j + 1);
   }
   std::fprintf(out, "End\n");
   return std::fclose(out) == 0;

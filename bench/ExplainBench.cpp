@@ -36,13 +36,13 @@ ModelStore DenseModel(uint64_t seed, int32_t n, int32_t m, bool infeasible) {
   ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   AllocModel(s);
   std::vector<double> point(static_cast<size_t>(n));
   for (double& x : point) x = pick(0, 4);
   for (int32_t j = 0; j < n; ++j) {
     s.CostVec[j] = pick(1, 9);
-    s.VarSign[j] = std::string(j == n - 1 && infeasible ? kSignFree : kSignNonNeg);
+    s.VarSign[j] = j == n - 1 && infeasible ? Sign::kFree : Sign::kNonNeg;
     for (int32_t i = 0; i < m; ++i) {
       s.CoefMatrix[j][i] = pick(1, 9) / (pick(0, 3) == 0 ? 2.0 : 1.0);
     }
@@ -51,17 +51,19 @@ ModelStore DenseModel(uint64_t seed, int32_t n, int32_t m, bool infeasible) {
     double lhs = 0.0;
     for (int32_t j = 0; j < n; ++j) lhs += s.CoefMatrix[j][i] * point[j];
     const int kind = infeasible ? pick(0, 9) : 9;
-    s.ConsType[i] = std::string(kind < 7 ? kRelLessEqual : kind < 9 ? kRelEqual : kRelGreaterEqual);
+    s.ConsType[i] = kind < 7   ? Relation::kLessEqual
+                    : kind < 9 ? Relation::kEqual
+                               : Relation::kGreaterEqual;
     s.RhsVec[i] = kind < 7 ? lhs + pick(0, 5) : kind < 9 ? lhs : lhs - pick(0, 5);
   }
   if (infeasible) {
     // The last row: the sum of three "<=" rows, as ">=" with 1 more.
     std::vector<int32_t> picked;
     for (int32_t i = 0; i < m - 1 && picked.size() < 3; ++i) {
-      if (s.ConsType[i] == kRelLessEqual) picked.push_back(i);
+      if (s.ConsType[i] == Relation::kLessEqual) picked.push_back(i);
     }
     const int32_t last = m - 1;
-    s.ConsType[last] = std::string(kRelGreaterEqual);
+    s.ConsType[last] = Relation::kGreaterEqual;
     s.RhsVec[last] = 1.0;
     for (int32_t j = 0; j < n; ++j) s.CoefMatrix[j][last] = 0.0;
     for (const int32_t i : picked) {

@@ -30,17 +30,18 @@ inline ModelStore MakeMixedModel(int32_t n, int32_t m, uint64_t seed) {
   ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = static_cast<int32_t>(uniform(0, 1));
+  s.OptType = DirectionFromCode(static_cast<int32_t>(uniform(0, 1)));
   AllocModel(s);
   std::vector<int64_t> point(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
     s.CostVec[j] = static_cast<double>(uniform(1, 100));
-    s.VarSign[j] = std::string(kSignNonNeg);
+    s.VarSign[j] = Sign::kNonNeg;
     point[j] = uniform(0, 10);
   }
   // The usual relation of the direction, the opposite one, and "=".
-  const std::string_view usual = s.OptType == 0 ? kRelLessEqual : kRelGreaterEqual;
-  const std::string_view opposite = s.OptType == 0 ? kRelGreaterEqual : kRelLessEqual;
+  const bool max = s.OptType == Direction::kMax;
+  const Relation usual = max ? Relation::kLessEqual : Relation::kGreaterEqual;
+  const Relation opposite = max ? Relation::kGreaterEqual : Relation::kLessEqual;
   for (int32_t i = 0; i < m; ++i) {
     int64_t rowsum = 0;
     int64_t at_point = 0;
@@ -51,11 +52,12 @@ inline ModelStore MakeMixedModel(int32_t n, int32_t m, uint64_t seed) {
       at_point += a * point[j];
     }
     const int64_t r = uniform(0, 9);
-    const std::string_view rel = r < 7 ? usual : r < 9 ? opposite : kRelEqual;
-    s.ConsType[i] = std::string(rel);
+    const Relation rel = r < 7 ? usual : r < 9 ? opposite : Relation::kEqual;
+    s.ConsType[i] = rel;
     const bool tight = uniform(0, 3) == 0;
-    const int64_t away = tight || rel == kRelEqual ? 0 : uniform(1, rowsum);
-    s.RhsVec[i] = static_cast<double>(rel == kRelLessEqual ? at_point + away : at_point - away);
+    const int64_t away = tight || rel == Relation::kEqual ? 0 : uniform(1, rowsum);
+    s.RhsVec[i] =
+        static_cast<double>(rel == Relation::kLessEqual ? at_point + away : at_point - away);
   }
   return s;
 }
@@ -69,11 +71,11 @@ inline ModelStore MakeFamilyModel(const std::string& family, int32_t n, int32_t 
   ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   AllocModel(s);
   for (int32_t j = 0; j < n; ++j) {
     s.CostVec[j] = static_cast<double>(uniform(1, 100));
-    s.VarSign[j] = std::string(kSignNonNeg);
+    s.VarSign[j] = Sign::kNonNeg;
   }
   for (int32_t i = 0; i < m; ++i) {
     int64_t rowsum = 0;
@@ -82,7 +84,7 @@ inline ModelStore MakeFamilyModel(const std::string& family, int32_t n, int32_t 
       s.CoefMatrix[j][i] = static_cast<double>(a);
       rowsum += a;
     }
-    s.ConsType[i] = std::string(kRelLessEqual);
+    s.ConsType[i] = Relation::kLessEqual;
     if (family == "tight") {
       s.RhsVec[i] = static_cast<double>(rowsum * uniform(90, 110) / 100);
     } else {

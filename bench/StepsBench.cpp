@@ -37,13 +37,13 @@ ModelStore StepViewModel(uint64_t seed) {
   ModelStore s;
   s.VarCount = 15;
   s.ConsCount = 40;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   AllocModel(s);
   std::vector<double> point(15);
   for (int32_t j = 0; j < 15; ++j) {
     point[j] = pick(0, 4);
     s.CostVec[j] = pick(1, 30);
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
   }
   for (int32_t i = 0; i < 40; ++i) {
     double at_point = 0.0;
@@ -52,7 +52,9 @@ ModelStore StepViewModel(uint64_t seed) {
       s.CoefMatrix[j][i] = a;
       at_point += a * point[j];
     }
-    s.ConsType[i] = i < 30 ? "<=" : i < 35 ? ">=" : "=";
+    s.ConsType[i] = i < 30   ? Relation::kLessEqual
+                    : i < 35 ? Relation::kGreaterEqual
+                             : Relation::kEqual;
     s.RhsVec[i] = i < 30 ? at_point + pick(0, 20) : i < 35 ? at_point - pick(0, 20) : at_point;
   }
   return s;
@@ -76,7 +78,7 @@ double SolveSeconds(const ModelStore& model, int repeats, int how) {
                               : how == 1 ? static_cast<SolveObserver*>(&ignoring)
                                          : &recorder;
     // Only the time counts here; the outcome is the same with every observer.
-    static_cast<void>(Solve(store, state, nullptr, SolveEngine::kFast, observer));
+    static_cast<void>(Solve(store, state, {.Observer = observer}));
   }
   return SecondsSince(start) / repeats;
 }

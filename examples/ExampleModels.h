@@ -28,11 +28,11 @@ inline ModelStore MakeStore(int32_t opt_type, std::vector<double> costs,
   ModelStore store;
   store.VarCount = static_cast<int32_t>(costs.size());
   store.ConsCount = static_cast<int32_t>(rhs.size());
-  store.OptType = opt_type;
+  store.OptType = DirectionFromCode(opt_type);
   store.CostVec = std::move(costs);
-  store.VarSign = std::move(signs);
+  for (const std::string& sign : signs) store.VarSign.push_back(ParseSign(sign).value());
   store.CoefMatrix = std::move(columns);
-  store.ConsType = std::move(relations);
+  for (const std::string& rel : relations) store.ConsType.push_back(ParseRelation(rel).value());
   store.RhsVec = std::move(rhs);
   store.Solution = std::move(solution);
   store.ColWidth = std::move(widths);

@@ -61,13 +61,7 @@ inline bool StoreWithinRules(const ModelStore& s) {
       if (!std::isfinite(a)) return false;
     }
   }
-  for (const std::string& sign : s.VarSign) {
-    if (sign != kSignNonNeg && sign != kSignFree) return false;
-  }
-  for (const std::string& rel : s.ConsType) {
-    if (rel != kRelLessEqual && rel != kRelEqual && rel != kRelGreaterEqual) return false;
-  }
-  return any_cost && (s.OptType == 0 || s.OptType == 1);
+  return any_cost && (s.OptType == Direction::kMax || s.OptType == Direction::kMin);
 }
 
 // The reason is Chinese: it starts with a line number or a Chinese word,

@@ -58,10 +58,10 @@ ModelStore Previous() {
   ModelStore s;
   s.VarCount = 1;
   s.ConsCount = 1;
-  s.OptType = 1;
+  s.OptType = tarnel::Direction::kMin;
   s.CostVec = {std::numeric_limits<double>::quiet_NaN()};
-  s.VarSign = {"无约束"};
-  s.ConsType = {"="};
+  s.VarSign = {tarnel::Sign::kFree};
+  s.ConsType = {tarnel::Relation::kEqual};
   s.RhsVec = {-2.5};
   s.CoefMatrix = {{7.0}};
   s.Solution = {3.0};

@@ -1,9 +1,8 @@
 // Write-read round trips: a store built from the input bytes (any counts
 // the reader accepts, any double bits including NaN payloads, any integers,
-// sign and relation strings of every kind, variable kinds and an integer
-// outcome), encoded and decoded, comes back identical bit for bit, strings
-// as the code table maps them; a model with an integer or binary variable
-// comes back with its main block's outcome "not solved".
+// every sign and relation, variable kinds and an integer outcome), encoded
+// and decoded, comes back identical bit for bit; a model with an integer or
+// binary variable comes back with its main block's outcome "not solved".
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,14 +18,11 @@ using tarnel::ModelStore;
 using tarnel::fuzz::ByteSource;
 using tarnel::fuzz::Check;
 
-const char* const kSigns[] = {">=0", "无约束", "", ">= 0", "<="};
-const char* const kRelations[] = {"<=", "=", ">=", "", "==", "=>", ">=0"};
+using tarnel::Relation;
+using tarnel::Sign;
 
-// The string the reader gives back for what the store held.
-std::string SignReadBack(const std::string& sign) { return sign == ">=0" ? ">=0" : "无约束"; }
-std::string RelationReadBack(const std::string& rel) {
-  return rel == ">=" || rel == "=" ? rel : "<=";
-}
+constexpr Sign kSigns[] = {Sign::kNonNeg, Sign::kFree};
+constexpr Relation kRelations[] = {Relation::kLessEqual, Relation::kEqual, Relation::kGreaterEqual};
 
 bool SameDoubles(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
@@ -39,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModelStore s;
   s.VarCount = 1 + in.Below(24);
   s.ConsCount = 1 + in.Below(24);
-  s.OptType = in.Raw<int32_t>();
+  s.OptType = tarnel::DirectionFromCode(in.Raw<int32_t>());
   tarnel::AllocModel(s);
   tarnel::SolveOutcome outcome;
   outcome.IsMin = in.Byte() & 1;
@@ -51,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.CostVec[j] = in.Raw<double>();
     s.Solution[j] = in.Raw<double>();
     s.ColWidth[j] = in.Raw<int32_t>();
-    s.VarSign[j] = kSigns[in.Below(5)];
+    s.VarSign[j] = kSigns[in.Below(2)];
     for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = in.Raw<double>();
   }
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     s.RhsVec[i] = in.Raw<double>();
-    s.ConsType[i] = kRelations[in.Below(7)];
+    s.ConsType[i] = kRelations[in.Below(3)];
   }
 
   // Kinds: most inputs stay linear programs; the others get an integer
@@ -128,12 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               SameDoubles(a.SecondPoint, b.SecondPoint),
           "integer outcome");
   }
-  for (int32_t j = 0; j < s.VarCount; ++j) {
-    Check(back.VarSign[j] == SignReadBack(s.VarSign[j]), "sign strings");
-  }
-  for (int32_t i = 0; i < s.ConsCount; ++i) {
-    Check(back.ConsType[i] == RelationReadBack(s.ConsType[i]), "relation strings");
-  }
+  Check(back.VarSign == s.VarSign, "signs");
+  Check(back.ConsType == s.ConsType, "relations");
   // And the image of what was read is the image that was written.
   Check(tarnel::EncodeModel(back, back_outcome) == image, "second image differs");
   return 0;

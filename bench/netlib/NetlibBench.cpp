@@ -406,8 +406,7 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
     ModelStore first = model;
     SolverState first_state;
     const auto first_start = Clock::now();
-    (void)Solve(first, first_state, nullptr, SolveEngine::kFast, nullptr, {},
-                SolveStop::kAtFirstDoubt);
+    (void)Solve(first, first_state, {.Stop = SolveStop::kAtFirstDoubt});
     wait_seconds = Seconds(Clock::now() - first_start);
   }
   const double exact_seconds = exact_seen ? Seconds(exact_end - exact_start) : 0.0;

@@ -129,8 +129,8 @@ class Basis {
   QSbasis b_;
 };
 
-char SenseLetter(ExactRelation rel) {
-  return rel == ExactRelation::kLessEqual ? 'L' : rel == ExactRelation::kGreaterEqual ? 'G' : 'E';
+char SenseLetter(Relation rel) {
+  return rel == Relation::kLessEqual ? 'L' : rel == Relation::kGreaterEqual ? 'G' : 'E';
 }
 
 // The model's rows and signs with the given objective and right-hand sides,
@@ -232,7 +232,7 @@ bool ConfirmUnbounded(const ExactLpProgram& lp) {
   ExactLpProgram ray = lp;
   ray.RowCount = lp.RowCount + 1;
   ray.Rows.push_back(lp.Cost);
-  ray.Relation.push_back(lp.Maximise ? ExactRelation::kLessEqual : ExactRelation::kGreaterEqual);
+  ray.Relation.push_back(lp.Maximise ? Relation::kLessEqual : Relation::kGreaterEqual);
   std::vector<mpq_class> rhs(m + 1);
   rhs[m] = lp.Maximise ? 1 : -1;
   Problem direction(Load(ray, lp.Cost, rhs, lp.Maximise));

@@ -107,7 +107,7 @@ TEST_F(CliTest, SolveWritesTheReportAndSavesTheSolvedModel) {
     if (example.FileName == "free-min.lpd") {
       // Entered as x1 >= -3; the solve rewrites it to -x1 <= 3 and saves that.
       input.CoefMatrix = {{1.0}};
-      input.ConsType = {">="};
+      input.ConsType = {Relation::kGreaterEqual};
       input.RhsVec = {-3.0};
     }
     const SolveOutcome stale{.SolveState = kInfeasible,
@@ -251,9 +251,9 @@ TEST_F(CliTest, RefusedModelGetsTheExactAnswerAndTheNote) {
   store.ConsCount = 4;
   AllocModel(store);
   store.CostVec = {6, 7, 0};
-  store.VarSign = {">=0", ">=0", ">=0"};
+  store.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kNonNeg};
   store.CoefMatrix = {{-2, -1, 0, -5}, {9, -8, 0, -3}, {5, 4, 5, 7}};
-  store.ConsType = {"=", ">=", "<=", ">="};
+  store.ConsType = {Relation::kEqual, Relation::kGreaterEqual, Relation::kLessEqual, Relation::kGreaterEqual};
   store.RhsVec = {26, 8, 25, 12};
   const fs::path in = Write("refused.lpd", store, SolveOutcome{});
   const CliResult result = Run({"solve", in.string()});
@@ -274,9 +274,9 @@ TEST_F(CliTest, ManyOptimaOnlyWhenTheOptimalFaceHoldsASecondPoint) {
   store.ConsCount = 4;
   AllocModel(store);
   store.CostVec = {-1, 0};
-  store.VarSign = {">=0", ">=0"};
+  store.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   store.CoefMatrix = {{0, 1, 2, 0}, {6, 4, 4, 10}};
-  store.ConsType = {">=", ">=", "<=", "<="};
+  store.ConsType = {Relation::kGreaterEqual, Relation::kGreaterEqual, Relation::kLessEqual, Relation::kLessEqual};
   store.RhsVec = {30, 19, 36, 50};
   const fs::path in = Write("degenerate.lpd", store, SolveOutcome{});
   const CliResult result = Run({"solve", in.string(), "--verify"});

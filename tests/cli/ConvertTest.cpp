@@ -49,7 +49,7 @@ class ConvertTest : public ::testing::Test {
 std::vector<uint64_t> ModelBits(const ModelStore& s) {
   std::vector<uint64_t> bits = {static_cast<uint64_t>(s.VarCount),
                                 static_cast<uint64_t>(s.ConsCount),
-                                static_cast<uint64_t>(s.OptType)};
+                                static_cast<uint64_t>(DirectionCode(s.OptType))};
   for (const double v : s.CostVec) bits.push_back(std::bit_cast<uint64_t>(v));
   for (const double v : s.RhsVec) bits.push_back(std::bit_cast<uint64_t>(v));
   for (const auto& column : s.CoefMatrix) {

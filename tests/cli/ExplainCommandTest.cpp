@@ -26,13 +26,14 @@ ModelStore Model(int32_t opt, std::vector<double> cost, std::vector<std::vector<
   ModelStore s;
   s.VarCount = static_cast<int32_t>(cost.size());
   s.ConsCount = static_cast<int32_t>(rows.size());
-  s.OptType = opt;
+  s.OptType = DirectionFromCode(opt);
   AllocModel(s);
   s.CostVec = cost;
   s.RhsVec = rhs;
-  s.ConsType = rel;
+  s.ConsType.clear();
+  for (const std::string& r : rel) s.ConsType.push_back(ParseRelation(r).value());
   for (int32_t j = 0; j < s.VarCount; ++j) {
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = rows[i][j];
   }
   return s;

@@ -108,9 +108,9 @@ TEST_F(RangesCommandTest, DegenerateOptimumIsTold) {
   store.ConsCount = 3;
   AllocModel(store);
   store.CostVec = {1, 1};
-  store.VarSign = {">=0", ">=0"};
+  store.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   store.CoefMatrix = {{1, 0, 1}, {0, 1, 1}};
-  store.ConsType = {"<=", "<=", "<="};
+  store.ConsType = {Relation::kLessEqual, Relation::kLessEqual, Relation::kLessEqual};
   store.RhsVec = {1, 1, 2};
   std::string path = (dir_ / "degenerate.lpd").string();
   ASSERT_TRUE(WriteModelFile(path, store, SolveOutcome{}));

@@ -37,13 +37,13 @@ void ExpectPivotsOfTheSolve(const std::string& text, const ModelStore& model) {
   ModelStore solved = model;
   for (double& v : solved.Solution) v = 0.0;
   SolverState solver;
-  const SolveMessage message = Solve(solved, solver, nullptr, SolveEngine::kReference);
+  const SolveMessage message = Solve(solved, solver, {.Engine = SolveEngine::kReference});
 
   ModelStore store = model;
   SolverState state;
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
-  state.IsMin = store.OptType == 1;
+  state.IsMin = IsMinimise(store);
   AnalyseModel(store, state);
   const bool built = state.StdModel.ColCount > state.StdModel.RowCount;
   if (built) BuildStandardForm(store, state);
@@ -173,11 +173,11 @@ TEST_F(StepsCommandTest, ExitCodes) {
   big.ConsCount = 1;
   AllocModel(big);
   for (int32_t j = 0; j < big.VarCount; ++j) {
-    big.VarSign[j] = std::string(kSignNonNeg);
+    big.VarSign[j] = Sign::kNonNeg;
     big.CoefMatrix[j][0] = 1.0;
     big.CostVec[j] = 1.0;
   }
-  big.ConsType[0] = std::string(kRelLessEqual);
+  big.ConsType[0] = Relation::kLessEqual;
   big.RhsVec[0] = 1.0;
   const std::string path = Write(big);
   for (const char* option : {"--pivots", "--fractions"}) {

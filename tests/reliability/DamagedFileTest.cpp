@@ -58,7 +58,7 @@ std::optional<Loaded> ReadByTheRules(const Bytes& b) {
   ModelStore& s = r.Store;
   s.VarCount = static_cast<int32_t>(n);
   s.ConsCount = static_cast<int32_t>(m);
-  s.OptType = Int32(b, 8);
+  s.OptType = DirectionFromCode(Int32(b, 8));
   r.Outcome.IsMin = b[12] != 0;
   r.Outcome.ObjValue = Real(b, 13);
   r.Outcome.AnyNonNeg = b[21] != 0;
@@ -67,7 +67,7 @@ std::optional<Loaded> ReadByTheRules(const Bytes& b) {
   s.CoefMatrix.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(m)));
   for (int64_t j = 0; j < n; ++j) {
     s.CostVec.push_back(Real(b, 24 + 8 * j));
-    s.VarSign.push_back(Int32(b, 24 + 8 * n + 4 * j) == 1 ? ">=0" : "无约束");
+    s.VarSign.push_back(Int32(b, 24 + 8 * n + 4 * j) == 1 ? Sign::kNonNeg : Sign::kFree);
     s.Solution.push_back(Real(b, 24 + 12 * n + 12 * m + 8 * n * m + 8 * j));
     s.ColWidth.push_back(Int32(b, 24 + 20 * n + 12 * m + 8 * n * m + 4 * j));
     for (int64_t i = 0; i < m; ++i) {
@@ -76,7 +76,9 @@ std::optional<Loaded> ReadByTheRules(const Bytes& b) {
   }
   for (int64_t i = 0; i < m; ++i) {
     const int32_t code = Int32(b, 24 + 12 * n + 4 * i);
-    s.ConsType.push_back(code == 1 ? ">=" : code == 2 ? "=" : "<=");
+    s.ConsType.push_back(code == 1   ? Relation::kGreaterEqual
+                         : code == 2 ? Relation::kEqual
+                                     : Relation::kLessEqual);
     s.RhsVec.push_back(Real(b, 24 + 12 * n + 4 * m + 8 * i));
   }
   return r;

@@ -57,7 +57,7 @@ SolveRun SolveCopy(const ModelStore& model, SolveStop stop, SolveObserver* obser
   SolveRun run;
   run.Store = model;
   std::fill(run.Store.Solution.begin(), run.Store.Solution.end(), 0.0);
-  run.Message = Solve(run.Store, run.State, nullptr, SolveEngine::kFast, observer, {}, stop);
+  run.Message = Solve(run.Store, run.State, {.Observer = observer, .Stop = stop});
   return run;
 }
 

@@ -42,7 +42,7 @@ struct Truth {
 // over the optima. The verdict of the rules ("many" when a non-basic column
 // has a zero reduced cost) can differ at a degenerate vertex.
 std::string OptimalFace(const ModelStore& rewritten, const mpq_class& max_form_optimum) {
-  const mpq_class z = rewritten.OptType == 1 ? mpq_class(-max_form_optimum) : max_form_optimum;
+  const mpq_class z = IsMinimise(rewritten) ? mpq_class(-max_form_optimum) : max_form_optimum;
   // The row c.x = z, scaled by z's denominator so that integer data stay
   // exact doubles.
   const mpq_class den(z.get_den());
@@ -55,7 +55,7 @@ std::string OptimalFace(const ModelStore& rewritten, const mpq_class& max_form_o
     face.CoefMatrix[j][last] = NearestDouble(scaled);
     if (ExactFromDouble(face.CoefMatrix[j][last]) != scaled) return "optimal face not checked";
   }
-  face.ConsType[last] = std::string(kRelEqual);
+  face.ConsType[last] = Relation::kEqual;
   face.RhsVec[last] = NearestDouble(mpq_class(z * den));
   if (ExactFromDouble(face.RhsVec[last]) != z * den) return "optimal face not checked";
   for (int32_t j = 0; j < face.VarCount; ++j) {
@@ -64,7 +64,7 @@ std::string OptimalFace(const ModelStore& rewritten, const mpq_class& max_form_o
       ModelStore g = face;
       std::fill(g.CostVec.begin(), g.CostVec.end(), 0.0);
       g.CostVec[j] = 1.0;
-      g.OptType = direction;
+      g.OptType = DirectionFromCode(direction);
       SolverState scratch;
       (void)Solve(g, scratch);  // the row rewrite
       ExactOptions generous;

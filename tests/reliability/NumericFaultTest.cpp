@@ -56,7 +56,7 @@ TEST_P(OverflowTest, EndsNotSolvedWithTheMessageAndTheNextSolveWorks) {
     state.ObjValue = 99.0;  // a previous outcome that must not survive
     state.SolveState = kManyOptima;
 
-    EXPECT_EQ(Solve(store, state, nullptr, engine), SolveMessage::kNumericOverflow);
+    EXPECT_EQ(Solve(store, state, {.Engine = engine}), SolveMessage::kNumericOverflow);
     EXPECT_EQ(state.SolveState, kNotSolved);
     EXPECT_EQ(state.ObjValue, 0.0);
     EXPECT_FALSE(std::signbit(state.ObjValue));
@@ -68,7 +68,7 @@ TEST_P(OverflowTest, EndsNotSolvedWithTheMessageAndTheNextSolveWorks) {
     // 3x2 with x1 + x2 <= 4 and x1 + 2x2 <= 6 has its optimum 10 at (2, 2).
     ModelStore normal =
         MakeStore({0, {2.0, 3.0}, {}, {{1.0, 1.0}, {1.0, 2.0}}, {"<=", "<="}, {4.0, 6.0}});
-    EXPECT_EQ(Solve(normal, state, nullptr, engine), SolveMessage::kNone);
+    EXPECT_EQ(Solve(normal, state, {.Engine = engine}), SolveMessage::kNone);
     EXPECT_EQ(state.SolveState, kUniqueOptimum);
     EXPECT_EQ(state.ObjValue, 10.0);
     EXPECT_EQ(normal.Solution, (std::vector<double>{2.0, 2.0}));
@@ -113,7 +113,7 @@ TEST(NumericFaultTest, NonFiniteDataIsRefusedAsOutOfRange) {
       ModelStore store = MakeStore(models[k]);
       SolverState state;
       state.ObjValue = 5.0;
-      EXPECT_EQ(Solve(store, state, nullptr, engine), SolveMessage::kNumericOverflow)
+      EXPECT_EQ(Solve(store, state, {.Engine = engine}), SolveMessage::kNumericOverflow)
           << "model " << k;
       EXPECT_EQ(state.SolveState, kNotSolved) << "model " << k;
       EXPECT_EQ(state.ObjValue, 0.0) << "model " << k;

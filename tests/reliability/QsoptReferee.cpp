@@ -88,12 +88,12 @@ struct Values {
 mpq_QSprob BuildProblem(const ModelStore& model) {
   const int n = model.VarCount;
   const int m = model.ConsCount;
-  mpq_QSprob p = mpq_QScreate_prob("referee", model.OptType == 1 ? QS_MIN : QS_MAX);
+  mpq_QSprob p = mpq_QScreate_prob("referee", IsMinimise(model) ? QS_MIN : QS_MAX);
   if (!p) return nullptr;
   for (int j = 0; j < n; ++j) {
     const mpq_class c = ExactFromDouble(model.CostVec[j]);
     const mpq_class zero = 0;
-    const bool free = model.VarSign[j] != kSignNonNeg;
+    const bool free = IsFree(model, j);
     if (mpq_QSnew_col(p, c.get_mpq_t(), free ? mpq_ILL_MINDOUBLE : zero.get_mpq_t(),
                       mpq_ILL_MAXDOUBLE, nullptr) != 0) {
       return nullptr;
@@ -102,8 +102,8 @@ mpq_QSprob BuildProblem(const ModelStore& model) {
   std::vector<mpq_class> row(static_cast<size_t>(n));
   for (int i = 0; i < m; ++i) {
     for (int j = 0; j < n; ++j) row[j] = ExactFromDouble(model.CoefMatrix[j][i]);
-    const std::string& rel = model.ConsType[i];
-    const char sense = rel == kRelGreaterEqual ? 'G' : rel == kRelEqual ? 'E' : 'L';
+    const Relation rel = model.ConsType[i];
+    const char sense = rel == Relation::kGreaterEqual ? 'G' : rel == Relation::kEqual ? 'E' : 'L';
     if (!AddRow(p, row, ExactFromDouble(model.RhsVec[i]), sense)) return nullptr;
   }
   return p;

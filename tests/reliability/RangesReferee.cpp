@@ -66,10 +66,10 @@ RangesJudgement JudgeRanges(const ModelStore& model) {
   judgement.ManyOptima = state.SolveState == kManyOptima;
   judgement.IsMin = state.IsMin;
   for (int32_t j = 0; j < store.VarCount; ++j) {
-    judgement.AnyFree = judgement.AnyFree || store.VarSign[j] != kSignNonNeg;
+    judgement.AnyFree = judgement.AnyFree || IsFree(store.VarSign[j]);
   }
   for (int32_t i = 0; i < store.ConsCount; ++i) {
-    judgement.AnyEqual = judgement.AnyEqual || store.ConsType[i] == kRelEqual;
+    judgement.AnyEqual = judgement.AnyEqual || store.ConsType[i] == Relation::kEqual;
   }
   if (report.Status != AnalysisStatus::kDone) {
     judgement.Detail = "no analysis of an optimum";
@@ -82,14 +82,14 @@ RangesJudgement JudgeRanges(const ModelStore& model) {
   const int32_t m = store.ConsCount;
   for (int32_t i = 0; i < m; ++i) {
     const ConstraintRange& c = report.Constraints[i];
-    const int stat = c.Basic                                    ? GLP_BS
-                     : c.Relation == RowRelation::kLessEqual    ? GLP_NU
-                     : c.Relation == RowRelation::kGreaterEqual ? GLP_NL
-                                                                : GLP_NS;
+    const int stat = c.Basic                                 ? GLP_BS
+                     : c.Relation == Relation::kLessEqual    ? GLP_NU
+                     : c.Relation == Relation::kGreaterEqual ? GLP_NL
+                                                             : GLP_NS;
     glp_set_row_stat(p, i + 1, stat);
   }
   for (int32_t j = 0; j < store.VarCount; ++j) {
-    const bool free = store.VarSign[j] != kSignNonNeg;
+    const bool free = IsFree(store.VarSign[j]);
     glp_set_col_stat(p, j + 1, report.Variables[j].Basic ? GLP_BS : free ? GLP_NF : GLP_NL);
   }
   if (glp_warm_up(p) != 0) {
@@ -118,7 +118,7 @@ RangesJudgement JudgeRanges(const ModelStore& model) {
       glp_analyze_coef(p, m + j + 1, &low, &var1, &value1, &high, &var2, &value2);
       low = FromGlpk(low);
       high = FromGlpk(high);
-    } else if (store.VarSign[j] != kSignNonNeg) {
+    } else if (IsFree(store.VarSign[j])) {
       low = high = v.Cost;  // a non-basic free variable: any change makes it enter
     } else if (state.IsMin) {
       low = v.Cost - d;
@@ -143,12 +143,12 @@ RangesJudgement JudgeRanges(const ModelStore& model) {
     double decrease = 0.0;
     if (c.Basic) {
       const double slack = std::fabs(c.Rhs - activity);
-      increase = c.Relation == RowRelation::kLessEqual      ? kInfinity
-                 : c.Relation == RowRelation::kGreaterEqual ? slack
-                                                            : 0.0;
-      decrease = c.Relation == RowRelation::kLessEqual      ? slack
-                 : c.Relation == RowRelation::kGreaterEqual ? kInfinity
-                                                            : 0.0;
+      increase = c.Relation == Relation::kLessEqual      ? kInfinity
+                 : c.Relation == Relation::kGreaterEqual ? slack
+                                                         : 0.0;
+      decrease = c.Relation == Relation::kLessEqual      ? slack
+                 : c.Relation == Relation::kGreaterEqual ? kInfinity
+                                                         : 0.0;
     } else {
       int var1 = 0;
       int var2 = 0;

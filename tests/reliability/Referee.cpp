@@ -54,7 +54,7 @@ std::string_view ClassName(OutcomeClass c) {
 std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
                          long double reported) {
   for (int32_t j = 0; j < model.VarCount; ++j) {
-    if (model.VarSign[j] == kSignNonNeg && x[j] < -1e-9) {
+    if (!IsFree(model.VarSign[j]) && x[j] < -1e-9) {
       std::ostringstream why;
       why << "x" << j + 1 << " = " << Real(x[j]) << " < 0";
       return why.str();
@@ -71,10 +71,10 @@ std::string OptimumFault(const ModelStore& model, const std::vector<double>& x,
     }
     const long double rhs = model.RhsVec[i];
     const long double tol = kTolerance * std::max({1.0L, std::fabs(rhs), size});
-    const std::string& rel = model.ConsType[i];
-    const bool fails = rel == kRelLessEqual      ? lhs - rhs > tol
-                       : rel == kRelGreaterEqual ? rhs - lhs > tol
-                                                 : std::fabs(lhs - rhs) > tol;
+    const Relation rel = model.ConsType[i];
+    const bool fails = rel == Relation::kLessEqual      ? lhs - rhs > tol
+                       : rel == Relation::kGreaterEqual ? rhs - lhs > tol
+                                                        : std::fabs(lhs - rhs) > tol;
     if (fails) {
       std::ostringstream why;
       why << "row " << i + 1 << ": " << Real(lhs) << " " << rel << " " << Real(rhs) << " fails";
@@ -224,7 +224,7 @@ std::string FormatCounts(const RefereeCounts& counts) {
 
 std::string DescribeModel(const ModelStore& model) {
   std::ostringstream out;
-  out << (model.OptType == 1 ? "Min" : "Max") << " n=" << model.VarCount << " m=" << model.ConsCount
+  out << (IsMinimise(model) ? "Min" : "Max") << " n=" << model.VarCount << " m=" << model.ConsCount
       << "\n  c:";
   for (int32_t j = 0; j < model.VarCount; ++j) out << ' ' << Real(model.CostVec[j]);
   out << "\n  signs:";

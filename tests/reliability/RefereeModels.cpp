@@ -35,9 +35,9 @@ struct Recipe {
   bool small_costs = false;  // costs from {0, 1, 2}: many ties
 };
 
-std::string Relation(Dice& dice) {
+Relation RandomRelation(Dice& dice) {
   const int64_t r = dice.Pick(0, 9);
-  return std::string(r < 5 ? kRelLessEqual : r < 8 ? kRelGreaterEqual : kRelEqual);
+  return r < 5 ? Relation::kLessEqual : r < 8 ? Relation::kGreaterEqual : Relation::kEqual;
 }
 
 double Coefficient(Dice& dice, const Recipe& recipe) {
@@ -51,12 +51,12 @@ ModelStore AroundPoint(Dice& dice, const Recipe& recipe, std::vector<double>& x0
   ModelStore s;
   s.VarCount = recipe.n;
   s.ConsCount = recipe.m;
-  s.OptType = static_cast<int32_t>(dice.Pick(0, 1));
+  s.OptType = DirectionFromCode(static_cast<int32_t>(dice.Pick(0, 1)));
   AllocModel(s);
   x0.assign(static_cast<size_t>(recipe.n), 0.0);
   for (int32_t j = 0; j < recipe.n; ++j) {
     const bool free = dice.Percent(recipe.free_share);
-    s.VarSign[j] = std::string(free ? kSignFree : kSignNonNeg);
+    s.VarSign[j] = free ? Sign::kFree : Sign::kNonNeg;
     if (!dice.Percent(recipe.point_zeros)) {
       x0[j] = static_cast<double>(free ? dice.Pick(-6, 6) : dice.Pick(0, 6));
     }
@@ -65,7 +65,7 @@ ModelStore AroundPoint(Dice& dice, const Recipe& recipe, std::vector<double>& x0
                                             static_cast<double>(recipe.divisor);
     for (int32_t i = 0; i < recipe.m; ++i) s.CoefMatrix[j][i] = Coefficient(dice, recipe);
   }
-  for (int32_t i = 0; i < recipe.m; ++i) s.ConsType[i] = Relation(dice);
+  for (int32_t i = 0; i < recipe.m; ++i) s.ConsType[i] = RandomRelation(dice);
   return s;
 }
 
@@ -76,9 +76,9 @@ void SetRightHandSides(Dice& dice, const Recipe& recipe, const std::vector<doubl
     for (int32_t j = 0; j < s.VarCount; ++j) lhs += s.CoefMatrix[j][i] * x0[j];
     const double slack =
         dice.Percent(recipe.slack_zeros) ? 0.0 : static_cast<double>(dice.Pick(1, 10));
-    if (s.ConsType[i] == kRelLessEqual) {
+    if (s.ConsType[i] == Relation::kLessEqual) {
       s.RhsVec[i] = lhs + slack;
-    } else if (s.ConsType[i] == kRelGreaterEqual) {
+    } else if (s.ConsType[i] == Relation::kGreaterEqual) {
       s.RhsVec[i] = lhs - slack;
     } else {
       s.RhsVec[i] = lhs;
@@ -93,10 +93,10 @@ void NegateSomeRows(Dice& dice, ModelStore& s) {
     if (!dice.Percent(25)) continue;
     for (int32_t j = 0; j < s.VarCount; ++j) s.CoefMatrix[j][i] = -s.CoefMatrix[j][i];
     s.RhsVec[i] = -s.RhsVec[i];
-    if (s.ConsType[i] == kRelLessEqual) {
-      s.ConsType[i] = std::string(kRelGreaterEqual);
-    } else if (s.ConsType[i] == kRelGreaterEqual) {
-      s.ConsType[i] = std::string(kRelLessEqual);
+    if (s.ConsType[i] == Relation::kLessEqual) {
+      s.ConsType[i] = Relation::kGreaterEqual;
+    } else if (s.ConsType[i] == Relation::kGreaterEqual) {
+      s.ConsType[i] = Relation::kLessEqual;
     }
   }
 }
@@ -164,15 +164,15 @@ ModelStore InfeasibleModel(Dice& dice, int32_t max_size) {
   const auto k = static_cast<double>(dice.Pick(1, 3));
   const auto gap = static_cast<double>(dice.Pick(1, 5));
   for (int32_t j = 0; j < s.VarCount; ++j) s.CoefMatrix[j][last] = k * s.CoefMatrix[j][row];
-  const std::string& rel = s.ConsType[row];
-  if (rel == kRelLessEqual) {
-    s.ConsType[last] = std::string(kRelGreaterEqual);
+  const Relation rel = s.ConsType[row];
+  if (rel == Relation::kLessEqual) {
+    s.ConsType[last] = Relation::kGreaterEqual;
     s.RhsVec[last] = k * s.RhsVec[row] + k * gap;
-  } else if (rel == kRelGreaterEqual) {
-    s.ConsType[last] = std::string(kRelLessEqual);
+  } else if (rel == Relation::kGreaterEqual) {
+    s.ConsType[last] = Relation::kLessEqual;
     s.RhsVec[last] = k * s.RhsVec[row] - k * gap;
   } else {
-    s.ConsType[last] = std::string(kRelEqual);
+    s.ConsType[last] = Relation::kEqual;
     s.RhsVec[last] = k * s.RhsVec[row] + k * gap;
   }
   NegateSomeRows(dice, s);
@@ -186,20 +186,20 @@ ModelStore UnboundedModel(Dice& dice, int32_t max_size) {
   std::vector<double> x0;
   ModelStore s = AroundPoint(dice, r, x0);
   const auto k = static_cast<int32_t>(dice.Pick(0, s.VarCount - 1));
-  s.VarSign[k] = std::string(kSignNonNeg);
+  s.VarSign[k] = Sign::kNonNeg;
   x0[k] = static_cast<double>(dice.Pick(0, 3));
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     const auto size = static_cast<double>(dice.Pick(0, 5));
-    if (s.ConsType[i] == kRelLessEqual) {
+    if (s.ConsType[i] == Relation::kLessEqual) {
       s.CoefMatrix[k][i] = -size;
-    } else if (s.ConsType[i] == kRelGreaterEqual) {
+    } else if (s.ConsType[i] == Relation::kGreaterEqual) {
       s.CoefMatrix[k][i] = size;
     } else {
       s.CoefMatrix[k][i] = 0.0;
     }
   }
   const auto gain = static_cast<double>(dice.Pick(1, 9));
-  s.CostVec[k] = s.OptType == 0 ? gain : -gain;
+  s.CostVec[k] = !IsMinimise(s) ? gain : -gain;
   SetRightHandSides(dice, r, x0, s);
   NegateSomeRows(dice, s);
   return s;

@@ -68,13 +68,13 @@ TEST(RefereeTest, GlpkAnswersTheWorkedExamples) {
     ModelStore s;
     s.VarCount = 2;
     s.ConsCount = 2;
-    s.OptType = c.opt_type;
+    s.OptType = DirectionFromCode(c.opt_type);
     AllocModel(s);
     s.CoefMatrix = {{c.a[0], c.a[2]}, {c.a[1], c.a[3]}};
-    s.ConsType = {c.rel[0], c.rel[1]};
+    s.ConsType = {ParseRelation(c.rel[0]).value(), ParseRelation(c.rel[1]).value()};
     s.RhsVec = {c.b[0], c.b[1]};
     s.CostVec = {c.c[0], c.c[1]};
-    s.VarSign = {">=0", ">=0"};
+    s.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
     const GlpkAnswer answer = SolveWithGlpk(s);
     EXPECT_EQ(answer.Class, c.expected) << DescribeModel(s);
     if (c.expected == OutcomeClass::kOptimum) {

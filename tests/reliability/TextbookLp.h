@@ -25,14 +25,14 @@ inline ModelStore Draw(std::mt19937_64& rng, int32_t n, int32_t m) {
   ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = static_cast<int32_t>(pick(0, 1));
+  s.OptType = DirectionFromCode(static_cast<int32_t>(pick(0, 1)));
   AllocModel(s);
   const bool with_free = pick(0, 2) == 0;
   const int64_t free_var = with_free ? pick(0, s.VarCount - 1) : -1;
   std::vector<int64_t> point(static_cast<size_t>(s.VarCount));
   for (int32_t j = 0; j < s.VarCount; ++j) {
     const bool free = j == free_var;
-    s.VarSign[j] = std::string(free ? kSignFree : kSignNonNeg);
+    s.VarSign[j] = free ? Sign::kFree : Sign::kNonNeg;
     point[j] = free ? pick(-5, 5) : pick(0, 5);
     s.CostVec[j] = static_cast<double>(coefficient());
   }
@@ -46,13 +46,13 @@ inline ModelStore Draw(std::mt19937_64& rng, int32_t n, int32_t m) {
     const int64_t r = pick(0, 9);
     const int64_t slack = pick(0, 1) == 0 ? 0 : pick(1, 10);
     if (r < 5) {
-      s.ConsType[i] = std::string(kRelLessEqual);
+      s.ConsType[i] = Relation::kLessEqual;
       s.RhsVec[i] = static_cast<double>(at_point + slack);
     } else if (r < 8) {
-      s.ConsType[i] = std::string(kRelGreaterEqual);
+      s.ConsType[i] = Relation::kGreaterEqual;
       s.RhsVec[i] = static_cast<double>(at_point - slack);
     } else {
-      s.ConsType[i] = std::string(kRelEqual);
+      s.ConsType[i] = Relation::kEqual;
       s.RhsVec[i] = static_cast<double>(at_point);
     }
   }

@@ -80,7 +80,7 @@ RangesTable ConstraintTable(const SensitivityReport& report, const NumberFormat&
   for (size_t i = 0; i < report.Constraints.size(); ++i) {
     const ConstraintRange& c = report.Constraints[i];
     table.Rows.push_back(
-        {Label("", i), NumberCell(c.Activity, format), RelationText(c.Relation),
+        {Label("", i), NumberCell(c.Activity, format), std::string(RelationText(c.Relation)),
          NumberCell(c.Rhs, format), NumberCell(c.Slack, format), NumberCell(c.ShadowPrice, format),
          NumberCell(c.AllowableIncrease, format), NumberCell(c.AllowableDecrease, format)});
   }
@@ -102,7 +102,7 @@ std::string RangesCsv(const SensitivityReport& report) {
                       "allowable_increase", "allowable_decrease"});
   for (size_t i = 0; i < report.Constraints.size(); ++i) {
     const ConstraintRange& c = report.Constraints[i];
-    AppendCsvLine(out, {Label("", i), CsvNumber(c.Activity), RelationText(c.Relation),
+    AppendCsvLine(out, {Label("", i), CsvNumber(c.Activity), std::string(RelationText(c.Relation)),
                         CsvNumber(c.Rhs), CsvNumber(c.Slack), CsvNumber(c.ShadowPrice),
                         CsvNumber(c.AllowableIncrease), CsvNumber(c.AllowableDecrease)});
   }

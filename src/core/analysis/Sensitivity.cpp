@@ -27,12 +27,6 @@ constexpr size_t kSharedWork = 1u << 20;
 
 constexpr long double kLongInfinity = std::numeric_limits<long double>::infinity();
 
-RowRelation RelationOf(const std::string& rel) {
-  if (rel == kRelGreaterEqual) return RowRelation::kGreaterEqual;
-  if (rel == kRelEqual) return RowRelation::kEqual;
-  return RowRelation::kLessEqual;
-}
-
 // What a tableau column stands for, to the user.
 struct ColumnOwner {
   bool IsRow = false;  // a slack, surplus or artificial column of row Index
@@ -63,9 +57,9 @@ std::vector<ColumnOwner> ColumnOwners(const ModelStore& store, const SolverState
   }
   int32_t artificial = cols;
   for (int32_t i = 0; i < m; ++i) {
-    const RowRelation rel = RelationOf(store.ConsType[i]);
-    if (rel != RowRelation::kEqual) owners[next++] = {true, i};
-    if (rel != RowRelation::kLessEqual && !layout.RowCovered[i]) owners[--artificial] = {true, i};
+    const Relation rel = store.ConsType[i];
+    if (rel != Relation::kEqual) owners[next++] = {true, i};
+    if (rel != Relation::kLessEqual && !layout.RowCovered[i]) owners[--artificial] = {true, i};
   }
   if (next != artificial) return {};
   return owners;
@@ -132,12 +126,12 @@ Bounds BoundsOf(const ModelStore& store, ColumnOwner owner) {
   if (!owner.IsRow) {
     return IsFree(store, owner.Index) ? Bounds{} : Bounds{0.0L, kLongInfinity};
   }
-  switch (RelationOf(store.ConsType[owner.Index])) {
-    case RowRelation::kLessEqual:
+  switch (store.ConsType[owner.Index]) {
+    case Relation::kLessEqual:
       return {0.0L, kLongInfinity};
-    case RowRelation::kGreaterEqual:
+    case Relation::kGreaterEqual:
       return {-kLongInfinity, 0.0L};
-    case RowRelation::kEqual:
+    case Relation::kEqual:
       break;
   }
   return {0.0L, 0.0L};
@@ -173,12 +167,12 @@ Bounds ReducedCostBounds(const ModelStore& store, ColumnOwner owner) {
   if (!owner.IsRow) {
     return IsFree(store, owner.Index) ? Bounds{0.0L, 0.0L} : Bounds{-kLongInfinity, 0.0L};
   }
-  switch (RelationOf(store.ConsType[owner.Index])) {
-    case RowRelation::kLessEqual:
+  switch (store.ConsType[owner.Index]) {
+    case Relation::kLessEqual:
       return {-kLongInfinity, 0.0L};
-    case RowRelation::kGreaterEqual:
+    case Relation::kGreaterEqual:
       return {0.0L, kLongInfinity};
-    case RowRelation::kEqual:
+    case Relation::kEqual:
       break;
   }
   return {};
@@ -187,18 +181,6 @@ Bounds ReducedCostBounds(const ModelStore& store, ColumnOwner owner) {
 double Finite(long double value) { return static_cast<double>(value) + 0.0; }
 
 }  // namespace
-
-std::string RelationText(RowRelation relation) {
-  switch (relation) {
-    case RowRelation::kLessEqual:
-      return std::string(kRelLessEqual);
-    case RowRelation::kEqual:
-      return std::string(kRelEqual);
-    case RowRelation::kGreaterEqual:
-      return std::string(kRelGreaterEqual);
-  }
-  return {};
-}
 
 std::string DegenerateNote() { return "最优解退化：影子价格和变化范围取决于当前最优基"; }
 
@@ -412,7 +394,7 @@ SensitivityReport AnalyseSensitivity(const ModelStore& store, const SolverState&
   report.Constraints.resize(mm);
   for (int32_t i = 0; i < m; ++i) {
     ConstraintRange& c = report.Constraints[i];
-    c.Relation = RelationOf(store.ConsType[i]);
+    c.Relation = store.ConsType[i];
     c.Rhs = store.RhsVec[i];
     const int32_t position = split.RowPosition[i];
     c.Basic = position >= 0;

@@ -66,12 +66,9 @@ struct VariableRange {
   bool Basic = false;
 };
 
-// Relation of a row as the solver reads it: anything neither ">=" nor "=" is "<=".
-enum class RowRelation { kLessEqual, kEqual, kGreaterEqual };
-
 struct ConstraintRange {
   double Activity = 0.0;  // left-hand side at the optimum
-  RowRelation Relation = RowRelation::kLessEqual;
+  tarnel::Relation Relation = tarnel::Relation::kLessEqual;
   double Rhs = 0.0;
   double Slack = 0.0;  // |Rhs - Activity|
   double ShadowPrice = 0.0;
@@ -102,9 +99,6 @@ struct SensitivityReport {
 // the store that solve worked on. `threads` (1 or 2) shares the tableau columns.
 [[nodiscard]] SensitivityReport AnalyseSensitivity(const ModelStore& store,
                                                    const SolverState& state, int threads = 2);
-
-// The text of a relation: "<=", "=" or ">=".
-[[nodiscard]] std::string RelationText(RowRelation relation);
 
 // "最优解退化：..." told with the tables of a degenerate optimum.
 [[nodiscard]] std::string DegenerateNote();

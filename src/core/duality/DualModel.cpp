@@ -7,9 +7,9 @@ namespace {
 
 enum class PrimalRelation { kLessEqual, kEqual, kGreaterEqual };
 
-PrimalRelation RelationOfRow(const std::string& text) {
-  if (text == kRelGreaterEqual) return PrimalRelation::kGreaterEqual;
-  if (text == kRelEqual) return PrimalRelation::kEqual;
+PrimalRelation RelationOfRow(Relation relation) {
+  if (relation == Relation::kGreaterEqual) return PrimalRelation::kGreaterEqual;
+  if (relation == Relation::kEqual) return PrimalRelation::kEqual;
   return PrimalRelation::kLessEqual;
 }
 
@@ -24,7 +24,7 @@ DualSign SignOfRow(PrimalRelation relation, bool primal_min) {
 
 }  // namespace
 
-bool PrimalIsMin(const ModelStore& primal) { return primal.OptType == 1; }
+bool PrimalIsMin(const ModelStore& primal) { return IsMinimise(primal.OptType); }
 
 DualProblem BuildDual(const ModelStore& primal) {
   const int32_t n = std::max(primal.VarCount, 0);
@@ -38,10 +38,9 @@ DualProblem BuildDual(const ModelStore& primal) {
   dual.RhsVec.assign(primal.CostVec.begin(), primal.CostVec.begin() + n);
   dual.ConsType.reserve(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
-    const bool free = primal.VarSign[static_cast<size_t>(j)] != kSignNonNeg;
-    const std::string_view relation =
-        free ? kRelEqual : (primal_min ? kRelLessEqual : kRelGreaterEqual);
-    dual.ConsType.emplace_back(relation);
+    const bool free = IsFree(primal, j);
+    dual.ConsType.push_back(free ? Relation::kEqual
+                                 : (primal_min ? Relation::kLessEqual : Relation::kGreaterEqual));
   }
   dual.CoefMatrix.assign(static_cast<size_t>(m), std::vector<double>(static_cast<size_t>(n)));
   dual.Signs.reserve(static_cast<size_t>(m));
@@ -59,14 +58,14 @@ ModelStore DualAsWritten(const DualProblem& dual) {
   ModelStore store;
   store.VarCount = dual.VarCount;
   store.ConsCount = dual.ConsCount;
-  store.OptType = dual.IsMin ? 1 : 0;
+  store.OptType = dual.IsMin ? Direction::kMin : Direction::kMax;
   store.CostVec = dual.CostVec;
   store.RhsVec = dual.RhsVec;
   store.ConsType = dual.ConsType;
   store.CoefMatrix = dual.CoefMatrix;
   store.VarSign.reserve(dual.Signs.size());
   for (const DualSign sign : dual.Signs) {
-    store.VarSign.emplace_back(sign == DualSign::kFree ? kSignFree : kSignNonNeg);
+    store.VarSign.push_back(sign == DualSign::kFree ? Sign::kFree : Sign::kNonNeg);
   }
   store.Solution.assign(static_cast<size_t>(store.VarCount), 0.0);
   store.ColWidth.assign(static_cast<size_t>(store.VarCount), 0);

@@ -31,7 +31,7 @@ struct DualProblem {
   int32_t ConsCount = 0;                        // n, the primal's variables
   std::vector<double> CostVec;                  // b
   std::vector<double> RhsVec;                   // c
-  std::vector<std::string> ConsType;            // "<=", "=" or ">=" per primal variable
+  std::vector<Relation> ConsType;               // one per primal variable
   std::vector<std::vector<double>> CoefMatrix;  // CoefMatrix[i][j] = a_ij (variable-major)
   std::vector<DualSign> Signs;                  // per Y_i
 };

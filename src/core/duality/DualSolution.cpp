@@ -128,9 +128,9 @@ Elimination SolveSquare(std::vector<std::vector<mpq_class>>& M, std::vector<mpq_
 
 enum class RowKind { kLessEqual, kEqual, kGreaterEqual };
 
-RowKind KindOf(const std::string& relation) {
-  if (relation == kRelGreaterEqual) return RowKind::kGreaterEqual;
-  if (relation == kRelEqual) return RowKind::kEqual;
+RowKind KindOf(Relation relation) {
+  if (relation == Relation::kGreaterEqual) return RowKind::kGreaterEqual;
+  if (relation == Relation::kEqual) return RowKind::kEqual;
   return RowKind::kLessEqual;
 }
 
@@ -199,7 +199,7 @@ DualStatus FromSplit(const ModelStore& store, const ExactModel& data, const Basi
   }
   out.DualSlack.assign(n, 0);
   for (size_t j = 0; j < n; ++j) {
-    const bool free = store.VarSign[j] != kSignNonNeg;
+    const bool free = IsFree(store.VarSign[j]);
     if (!free && sgn(out.X[j]) < 0) optimal = false;
     mpq_class activity = 0;
     for (size_t i = 0; i < m; ++i) {

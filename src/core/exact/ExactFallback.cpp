@@ -17,14 +17,6 @@ bool NumericRefusal(SolveMessage message) {
          message == SolveMessage::kNumericOverflow;
 }
 
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](const std::vector<double>& v) {
-    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
-  };
-  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
-  return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
-}
-
 // An exact optimum the report's doubles cannot show: "not solved", as a
 // refusal ends, with the message that says why.
 SolveMessage NotRepresentable(ModelStore& store, SolverState& state) {
@@ -78,8 +70,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t = ExactFallbackTrace();
   // A solve that rounding has made unreliable stops at once (it could only
   // end "not solved"), so the exact path starts without the wait.
-  const SolveMessage message =
-      Solve(store, state, progress, engine, nullptr, {}, SolveStop::kAtFirstDoubt);
+  const SolveMessage message = Solve(
+      store, state, {.Progress = progress, .Engine = engine, .Stop = SolveStop::kAtFirstDoubt});
   const bool refused = NumericRefusal(message) && AllFinite(store);
   const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
   if (!refused && !residue) return message;
@@ -93,7 +85,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
     if (cancelled) return SolveMessage::kCancelled;
-    if (state.StoppedAtDoubt) return Solve(store, state, progress, engine);
+    if (state.StoppedAtDoubt) return Solve(store, state, {.Progress = progress, .Engine = engine});
     return message;
   };
 

@@ -80,8 +80,8 @@ struct Layout {
   SolverState Start;
 };
 
-bool IsGreaterEqual(const std::string& rel) { return rel == kRelGreaterEqual; }
-bool IsEqual(const std::string& rel) { return rel == kRelEqual; }
+bool IsGreaterEqual(Relation rel) { return rel == Relation::kGreaterEqual; }
+bool IsEqual(Relation rel) { return rel == Relation::kEqual; }
 
 Layout LayoutOf(const ModelStore& store) {
   Layout layout;
@@ -91,7 +91,7 @@ Layout LayoutOf(const ModelStore& store) {
   SolverState& s = layout.Start;
   s.StdModel.ColCount = n;
   s.StdModel.RowCount = m;
-  s.IsMin = store.OptType == 1;
+  s.IsMin = IsMinimise(store);
   AnalyseModel(scratch, s);
   BuildStandardForm(scratch, s);
   layout.CopyCol.assign(static_cast<size_t>(n), -1);
@@ -103,9 +103,9 @@ Layout LayoutOf(const ModelStore& store) {
   }
   int32_t artificial = s.StdModel.ColCount;
   for (int32_t i = 0; i < m; ++i) {
-    const std::string& rel = store.ConsType[i];
+    const Relation rel = store.ConsType[i];
     if (!IsEqual(rel)) layout.SlackCol[i] = next++;
-    const bool less_equal = !IsGreaterEqual(rel) && !IsEqual(rel);
+    const bool less_equal = rel == Relation::kLessEqual;
     if (!less_equal && !s.RowCovered[i]) layout.ArtCol[i] = --artificial;
   }
   return layout;
@@ -162,7 +162,7 @@ bool OptimumHolds(const ModelStore& store, const ExactLpAnswer& answer) {
       if (a != 0.0 && sgn(answer.Values[j]) != 0) lhs += ExactFromDouble(a) * answer.Values[j];
     }
     const mpq_class rhs = ExactFromDouble(store.RhsVec[i]);
-    const std::string& rel = store.ConsType[i];
+    const Relation rel = store.ConsType[i];
     const bool holds = IsGreaterEqual(rel) ? lhs >= rhs : IsEqual(rel) ? lhs == rhs : lhs <= rhs;
     if (!holds) return false;
   }
@@ -321,7 +321,7 @@ ExactLpProgram HelperProgram(const ModelStore& store, const SolverState* float_s
   ExactLpProgram lp;
   lp.VarCount = n;
   lp.RowCount = m;
-  lp.Maximise = store.OptType != 1;
+  lp.Maximise = !IsMinimise(store);
   lp.Cost.resize(static_cast<size_t>(n));
   lp.Sign.resize(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
@@ -332,10 +332,7 @@ ExactLpProgram HelperProgram(const ModelStore& store, const SolverState* float_s
   lp.Rhs.resize(static_cast<size_t>(m));
   lp.Rows.assign(static_cast<size_t>(m), std::vector<mpq_class>(static_cast<size_t>(n)));
   for (int32_t i = 0; i < m; ++i) {
-    const std::string& rel = store.ConsType[i];
-    lp.Relation[i] = IsGreaterEqual(rel) ? ExactRelation::kGreaterEqual
-                     : IsEqual(rel)      ? ExactRelation::kEqual
-                                         : ExactRelation::kLessEqual;
+    lp.Relation[i] = store.ConsType[i];
     lp.Rhs[i] = ExactFromDouble(store.RhsVec[i]);
     for (int32_t j = 0; j < n; ++j) {
       const double a = store.CoefMatrix[j][i];
@@ -386,7 +383,7 @@ bool HelperResult(const ModelStore& store, const ExactLpAnswer& answer, ExactRes
 
   // The helper solved the model as stated; the rules work on its
   // maximisation form.
-  const int sense = store.OptType == 1 ? -1 : 1;
+  const int sense = IsMinimise(store) ? -1 : 1;
   result.ObjValue = sense * answer.Objective;
   result.Solution = answer.Values;
   for (int32_t j = 0; j < n; ++j) {

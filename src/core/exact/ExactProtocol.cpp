@@ -147,13 +147,13 @@ std::string_view SignWord(ExactSign sign) {
   return "?";
 }
 
-std::string_view RelationWord(ExactRelation rel) {
+std::string_view RelationWord(Relation rel) {
   switch (rel) {
-    case ExactRelation::kLessEqual:
+    case Relation::kLessEqual:
       return "<=";
-    case ExactRelation::kGreaterEqual:
+    case Relation::kGreaterEqual:
       return ">=";
-    case ExactRelation::kEqual:
+    case Relation::kEqual:
       return "=";
   }
   return "?";
@@ -265,11 +265,11 @@ std::optional<ExactLpProgram> ReadExactLp(std::string_view text, std::string* er
     if (!t.Expect("row")) return Failed(t, error);
     const std::string_view rel = t.Next();
     if (rel == "<=") {
-      lp.Relation[i] = ExactRelation::kLessEqual;
+      lp.Relation[i] = Relation::kLessEqual;
     } else if (rel == ">=") {
-      lp.Relation[i] = ExactRelation::kGreaterEqual;
+      lp.Relation[i] = Relation::kGreaterEqual;
     } else if (rel == "=") {
-      lp.Relation[i] = ExactRelation::kEqual;
+      lp.Relation[i] = Relation::kEqual;
     } else {
       t.Fail("a relation must be <=, >= or =");
       return Failed(t, error);

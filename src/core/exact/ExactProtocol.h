@@ -45,6 +45,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/ModelTerms.h"
+
 namespace tarnel {
 
 inline constexpr int32_t kExactLpMaxCount = 1000;
@@ -58,7 +60,6 @@ inline constexpr size_t kExactAnswerMaxNumberChars = size_t{1} << 22;
 inline constexpr size_t kExactLpMaxBytes = size_t{1} << 30;
 
 enum class ExactSign : uint8_t { kNonNeg, kNonPos, kFree };
-enum class ExactRelation : uint8_t { kLessEqual, kGreaterEqual, kEqual };
 
 inline constexpr char kBasisBasic = 'B';
 inline constexpr char kBasisLower = 'L';
@@ -71,7 +72,7 @@ struct ExactLpProgram {
   bool Maximise = true;
   std::vector<mpq_class> Cost;               // VarCount
   std::vector<ExactSign> Sign;               // VarCount
-  std::vector<ExactRelation> Relation;       // RowCount
+  std::vector<tarnel::Relation> Relation;    // RowCount
   std::vector<mpq_class> Rhs;                // RowCount
   std::vector<std::vector<mpq_class>> Rows;  // Rows[i][j]: coefficient of variable j in row i
   std::string ColumnBasis;                   // VarCount letters, or empty: no starting basis

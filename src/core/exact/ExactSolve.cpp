@@ -218,7 +218,7 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
   SolverState& start = result.Start;
   start.StdModel.ColCount = store.VarCount;
   start.StdModel.RowCount = store.ConsCount;
-  start.IsMin = store.OptType == 1;
+  start.IsMin = IsMinimise(store);
   ModelStore copy = store;  // AnalyseModel may rewrite rows; the caller's store stays
   AnalyseModel(copy, start);
   if (!options.SolveSinglePoint && start.StdModel.ColCount <= start.StdModel.RowCount) {

@@ -32,7 +32,7 @@ bool RoundedOptimumHolds(const ModelStore& store, const ExactResult& result) {
   // maximisation form (-c.x for a minimisation).
   const double objective = NearestDouble(result.ObjValue);
   if (!std::isfinite(objective)) return true;
-  const long double shown = store.OptType == 1 ? -static_cast<long double>(objective) : objective;
+  const long double shown = IsMinimise(store) ? -static_cast<long double>(objective) : objective;
   long double value = 0.0L;
   long double size = 0.0L;
   for (size_t j = 0; j < n; ++j) {
@@ -52,9 +52,9 @@ bool RoundedOptimumHolds(const ModelStore& store, const ExactResult& result) {
     }
     const long double rhs = store.RhsVec[i];
     const long double scale = std::max(row_size, std::fabs(rhs));
-    const std::string& rel = store.ConsType[i];
-    const long double excess = rel == kRelLessEqual      ? std::max(0.0L, lhs - rhs)
-                               : rel == kRelGreaterEqual ? std::max(0.0L, rhs - lhs)
+    const Relation rel = store.ConsType[i];
+    const long double excess = rel == Relation::kLessEqual      ? std::max(0.0L, lhs - rhs)
+                               : rel == Relation::kGreaterEqual ? std::max(0.0L, rhs - lhs)
                                                          : lhs - rhs;
     if (!Within(excess, scale)) return false;
   }

@@ -33,9 +33,7 @@ SubsetForm BuildSubsetForm(const ExactLp& lp, std::span<const int32_t> rows) {
     rel[r] = lp.Rel[rows[r]];
     if (sgn(lp.Rhs[rows[r]]) < 0) {
       form.Orientation[r] = -1;
-      if (rel[r] != Relation::kEqual) {
-        rel[r] = rel[r] == Relation::kLessEqual ? Relation::kGreaterEqual : Relation::kLessEqual;
-      }
+      rel[r] = Flipped(rel[r]);
     }
     slack_count += rel[r] != Relation::kEqual ? 1 : 0;
     art_count += rel[r] != Relation::kLessEqual ? 1 : 0;
@@ -214,30 +212,11 @@ bool PhaseOne(SubsetForm& form, const std::atomic<bool>* cancel) {
 
 }  // namespace
 
-Relation RelationOf(const std::string& text) {
-  if (text == kRelEqual) return Relation::kEqual;
-  if (text == kRelGreaterEqual) return Relation::kGreaterEqual;
-  return Relation::kLessEqual;
-}
-
-bool AllFinite(const ModelStore& store) {
-  for (int32_t j = 0; j < store.VarCount; ++j) {
-    if (!std::isfinite(store.CostVec[j])) return false;
-    for (int32_t i = 0; i < store.ConsCount; ++i) {
-      if (!std::isfinite(store.CoefMatrix[j][i])) return false;
-    }
-  }
-  for (int32_t i = 0; i < store.ConsCount; ++i) {
-    if (!std::isfinite(store.RhsVec[i])) return false;
-  }
-  return true;
-}
-
 ExactLp ExactLpOf(const ModelStore& store) {
   ExactLp lp;
   lp.VarCount = store.VarCount;
   lp.RowCount = store.ConsCount;
-  lp.IsMin = store.OptType == 1;
+  lp.IsMin = IsMinimise(store);
   const auto n = static_cast<size_t>(store.VarCount);
   const auto m = static_cast<size_t>(store.ConsCount);
   lp.Rows.assign(m, std::vector<mpq_class>(n));
@@ -247,14 +226,14 @@ ExactLp ExactLpOf(const ModelStore& store) {
   lp.Cost.resize(n);
   for (size_t j = 0; j < n; ++j) {
     lp.Cost[j] = ExactFromDouble(store.CostVec[j]);
-    lp.Free[j] = store.VarSign[j] != kSignNonNeg ? 1 : 0;
+    lp.Free[j] = IsFree(store, static_cast<int32_t>(j)) ? 1 : 0;
     for (size_t i = 0; i < m; ++i) {
       if (store.CoefMatrix[j][i] != 0.0) lp.Rows[i][j] = ExactFromDouble(store.CoefMatrix[j][i]);
     }
   }
   for (size_t i = 0; i < m; ++i) {
     lp.Rhs[i] = ExactFromDouble(store.RhsVec[i]);
-    lp.Rel[i] = RelationOf(store.ConsType[i]);
+    lp.Rel[i] = store.ConsType[i];
   }
   return lp;
 }

@@ -31,8 +31,6 @@
 
 namespace tarnel {
 
-enum class Relation { kLessEqual, kEqual, kGreaterEqual };
-
 struct ExactLp {
   int32_t VarCount = 0;
   int32_t RowCount = 0;
@@ -43,14 +41,6 @@ struct ExactLp {
   std::vector<uint8_t> Free;  // the variable's sign is not ">=0"
   std::vector<mpq_class> Cost;
 };
-
-// Relation of a stored relation text: "=" and ">=" as they read, every other
-// text "<=", as the solver's standard form takes them.
-[[nodiscard]] Relation RelationOf(const std::string& text);
-
-// True when every number of the model (costs, coefficients, right-hand
-// sides) is finite, so that it has an exact value.
-[[nodiscard]] bool AllFinite(const ModelStore& store);
 
 // The store's program in exact rationals. Every number must be finite.
 [[nodiscard]] ExactLp ExactLpOf(const ModelStore& store);

@@ -42,9 +42,7 @@ FloatTableau Build(const ExactLp& lp, std::span<const int32_t> rows) {
     rel[r] = lp.Rel[rows[r]];
     if (sgn(lp.Rhs[rows[r]]) < 0) {
       sign[r] = -1.0;
-      if (rel[r] != Relation::kEqual) {
-        rel[r] = rel[r] == Relation::kLessEqual ? Relation::kGreaterEqual : Relation::kLessEqual;
-      }
+      rel[r] = Flipped(rel[r]);
     }
     slacks += rel[r] != Relation::kEqual ? 1 : 0;
     arts += rel[r] != Relation::kLessEqual ? 1 : 0;

@@ -198,7 +198,7 @@ ExactBasis ExactFinalBasis(const ModelStore& store, const SolverState& state,
   SolverState start;
   start.StdModel.ColCount = store.VarCount;
   start.StdModel.RowCount = store.ConsCount;
-  start.IsMin = store.OptType == 1;
+  start.IsMin = IsMinimise(store);
   ModelStore copy = store;  // rows are already rewritten; the caller's store stays
   AnalyseModel(copy, start);
   const TStandardModel& sm = start.StdModel;

@@ -35,24 +35,21 @@ T EntryOr(const std::vector<T>& values, size_t index, T fallback) {
   return index < values.size() ? values[index] : fallback;
 }
 
-int32_t SignCode(const std::string& sign) {
-  return sign == kSignNonNeg ? kSignCodeNonNeg : kSignCodeFree;
-}
+int32_t SignCode(Sign sign) { return IsFree(sign) ? kSignCodeFree : kSignCodeNonNeg; }
 
-int32_t RelationCode(const std::string& relation) {
-  if (relation == kRelGreaterEqual) return kRelCodeGreaterEqual;
-  if (relation == kRelEqual) return kRelCodeEqual;
+int32_t RelationCode(Relation relation) {
+  if (relation == Relation::kGreaterEqual) return kRelCodeGreaterEqual;
+  if (relation == Relation::kEqual) return kRelCodeEqual;
   return kRelCodeLessEqual;
 }
 
-std::string_view SignOfCode(int32_t code) {
-  return code == kSignCodeNonNeg ? kSignNonNeg : kSignFree;
-}
+// Every code but 1 is free, every relation code but 1 and 2 is "<=".
+Sign SignOfCode(int32_t code) { return code == kSignCodeNonNeg ? Sign::kNonNeg : Sign::kFree; }
 
-std::string_view RelationOfCode(int32_t code) {
-  if (code == kRelCodeGreaterEqual) return kRelGreaterEqual;
-  if (code == kRelCodeEqual) return kRelEqual;
-  return kRelLessEqual;
+Relation RelationOfCode(int32_t code) {
+  if (code == kRelCodeGreaterEqual) return Relation::kGreaterEqual;
+  if (code == kRelCodeEqual) return Relation::kEqual;
+  return Relation::kLessEqual;
 }
 
 bool CountInRange(int32_t count) { return count >= 1 && count <= kMaxModelCount; }
@@ -98,7 +95,7 @@ std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& gi
 
   out.Int32(store.VarCount);
   out.Int32(store.ConsCount);
-  out.Int32(store.OptType);
+  out.Int32(DirectionCode(store.OptType));
   out.Flag(outcome.IsMin);
   out.Real(outcome.ObjValue);
   out.Flag(outcome.AnyNonNeg);
@@ -106,8 +103,9 @@ std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& gi
   out.Byte(OutcomeByte(outcome.SolveState));
 
   for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.CostVec, j, 0.0));
-  for (size_t j = 0; j < n; ++j) out.Int32(SignCode(EntryOr(store.VarSign, j, std::string())));
-  for (size_t i = 0; i < m; ++i) out.Int32(RelationCode(EntryOr(store.ConsType, i, std::string())));
+  for (size_t j = 0; j < n; ++j) out.Int32(SignCode(EntryOr(store.VarSign, j, Sign::kFree)));
+  for (size_t i = 0; i < m; ++i)
+    out.Int32(RelationCode(EntryOr(store.ConsType, i, Relation::kLessEqual)));
   for (size_t i = 0; i < m; ++i) out.Real(EntryOr(store.RhsVec, i, 0.0));
   for (size_t j = 0; j < n; ++j) {
     const std::vector<double> none;
@@ -135,7 +133,7 @@ bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutc
   if (static_cast<int64_t>(bytes.size()) < ModelFileSize(loaded.VarCount, loaded.ConsCount)) {
     return false;
   }
-  loaded.OptType = in.Int32();
+  loaded.OptType = DirectionFromCode(in.Int32());
   result.IsMin = in.Flag();
   result.ObjValue = in.Real();
   result.AnyNonNeg = in.Flag();

@@ -11,19 +11,13 @@
 namespace tarnel {
 namespace {
 
-GraphRelation RelationOf(const std::string& text) {
-  if (text == kRelGreaterEqual) return GraphRelation::kGreaterEqual;
-  if (text == kRelEqual) return GraphRelation::kEqual;
-  return GraphRelation::kLessEqual;  // "<=" and anything else, as the solver reads it
-}
-
-bool RowHolds(const mpq_class& lhs, GraphRelation relation, const mpq_class& rhs) {
+bool RowHolds(const mpq_class& lhs, Relation relation, const mpq_class& rhs) {
   switch (relation) {
-    case GraphRelation::kLessEqual:
+    case Relation::kLessEqual:
       return lhs <= rhs;
-    case GraphRelation::kEqual:
+    case Relation::kEqual:
       return lhs == rhs;
-    case GraphRelation::kGreaterEqual:
+    case Relation::kGreaterEqual:
       return lhs >= rhs;
   }
   return false;
@@ -35,8 +29,8 @@ std::vector<HalfPlane> HalfPlanesOf(const TwoVariableGraph& graph) {
   std::vector<HalfPlane> planes;
   for (const GraphRow& row : graph.Rows) {
     if (!row.HasLine) continue;
-    if (row.Relation != GraphRelation::kGreaterEqual) planes.push_back({row.A, row.B, row.C});
-    if (row.Relation != GraphRelation::kLessEqual) {
+    if (row.Relation != Relation::kGreaterEqual) planes.push_back({row.A, row.B, row.C});
+    if (row.Relation != Relation::kLessEqual) {
       planes.push_back({mpq_class(-row.A), mpq_class(-row.B), mpq_class(-row.C)});
     }
   }
@@ -153,21 +147,15 @@ std::vector<ExactPoint> CutToBox(const std::vector<ExactPoint>& points, const mp
 TwoVariableGraph BuildGraph(const ModelStore& store) {
   TwoVariableGraph graph;
   if (store.VarCount != 2) return graph;
-  const auto finite = [](double value) { return std::isfinite(value); };
-  bool all_finite = finite(store.CostVec[0]) && finite(store.CostVec[1]);
-  for (int32_t i = 0; i < store.ConsCount; ++i) {
-    all_finite = all_finite && finite(store.CoefMatrix[0][i]) && finite(store.CoefMatrix[1][i]) &&
-                 finite(store.RhsVec[i]);
-  }
-  if (!all_finite) {
+  if (!AllFinite(store)) {
     graph.Status = GraphStatus::kNotFinite;
     return graph;
   }
 
   graph.Status = GraphStatus::kReady;
-  graph.IsMin = store.OptType == 1;
+  graph.IsMin = IsMinimise(store);
   for (int k = 0; k < 2; ++k) {
-    graph.Free[k] = store.VarSign[k] != kSignNonNeg;
+    graph.Free[k] = IsFree(store, k);
     graph.Cost[k] = ExactFromDouble(store.CostVec[k]);
   }
   bool contradiction = false;
@@ -177,7 +165,7 @@ TwoVariableGraph BuildGraph(const ModelStore& store) {
     row.A = ExactFromDouble(store.CoefMatrix[0][i]);
     row.B = ExactFromDouble(store.CoefMatrix[1][i]);
     row.C = ExactFromDouble(store.RhsVec[i]);
-    row.Relation = RelationOf(store.ConsType[i]);
+    row.Relation = store.ConsType[i];
     row.HasLine = sgn(row.A) != 0 || sgn(row.B) != 0;
     if (!row.HasLine) {
       row.Holds = RowHolds(0, row.Relation, row.C);

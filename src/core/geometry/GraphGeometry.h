@@ -11,10 +11,9 @@
 // rounding.
 //
 // The rows are read as the store holds them (after a solve's rewrite of rows
-// with a negative right-hand side they describe the same half-planes). A
-// relation ">=" or "=" is taken as such and anything else as "<=", a sign
-// ">=0" as non-negative and anything else as free, a model with OptType 1 is
-// minimised and any other maximised, as the solver reads them.
+// with a negative right-hand side they describe the same half-planes); a
+// model with OptType 1 is minimised and any other maximised, as the solver
+// reads them.
 #pragma once
 
 #include <gmpxx.h>
@@ -35,15 +34,13 @@ enum class GraphStatus {
 
 enum class GraphOutcome { kUniqueOptimum, kManyOptima, kUnbounded, kInfeasible };
 
-enum class GraphRelation { kLessEqual, kEqual, kGreaterEqual };
-
 // One constraint row: A*x1 + B*x2 (Relation) C.
 struct GraphRow {
   int32_t Row = 0;  // 0-based: the report's "约束1" is row 0
   mpq_class A;
   mpq_class B;
   mpq_class C;
-  GraphRelation Relation = GraphRelation::kLessEqual;
+  tarnel::Relation Relation = tarnel::Relation::kLessEqual;
   bool HasLine = false;  // A or B non-zero; a row 0 (rel) C has no line
   bool Holds = true;     // for a row without a line: whether 0 (rel) C is true
 };

@@ -31,17 +31,17 @@ bool ColumnInterval(const TwoVariableGraph& graph, const mpq_class& x, mpq_class
     const mpq_class rest = row.C - row.A * x;  // B * x2 (rel) rest
     if (sgn(row.B) == 0) {
       const int s = sgn(rest);
-      const bool holds = row.Relation == GraphRelation::kLessEqual      ? s >= 0
-                         : row.Relation == GraphRelation::kGreaterEqual ? s <= 0
+      const bool holds = row.Relation == Relation::kLessEqual      ? s >= 0
+                         : row.Relation == Relation::kGreaterEqual ? s <= 0
                                                                         : s == 0;
       if (!holds) return false;
       continue;
     }
     const mpq_class bound = rest / row.B;
     // Dividing by a negative B turns the relation round.
-    const bool upper = row.Relation == GraphRelation::kEqual ||
-                       ((row.Relation == GraphRelation::kLessEqual) == (sgn(row.B) > 0));
-    const bool lower = row.Relation == GraphRelation::kEqual || !upper;
+    const bool upper = row.Relation == Relation::kEqual ||
+                       ((row.Relation == Relation::kLessEqual) == (sgn(row.B) > 0));
+    const bool lower = row.Relation == Relation::kEqual || !upper;
     if (upper && bound < hi) hi = bound;
     if (lower && bound > lo) lo = bound;
   }

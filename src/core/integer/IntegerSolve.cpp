@@ -140,11 +140,11 @@ bool Search::PointHolds(const std::vector<mpq_class>& x, const mpq_class& value,
   for (int32_t j = 0; j < n; ++j) {
     const auto at = static_cast<size_t>(j);
     const VarKind kind = KindOf(store_, j);
-    if (store_.VarSign[at] == kSignNonNeg && sgn(x[at]) < 0) return false;
+    if (!IsFree(store_.VarSign[at]) && sgn(x[at]) < 0) return false;
     if (IsIntegerKind(kind) && x[at].get_den() != 1) return false;
     if (kind == VarKind::kBinary && (sgn(x[at]) < 0 || cmp(x[at], 1) > 0)) return false;
     mpq_class cost = ExactFromDouble(store_.CostVec[at]);
-    if (store_.OptType == 1) cost = -cost;
+    if (IsMinimise(store_.OptType)) cost = -cost;
     objective += cost * x[at];
   }
   for (int32_t i = 0; i < store_.ConsCount; ++i) {
@@ -155,8 +155,10 @@ bool Search::PointHolds(const std::vector<mpq_class>& x, const mpq_class& value,
       if (a != 0.0) sum += ExactFromDouble(a) * x[static_cast<size_t>(j)];
     }
     const int c = cmp(sum, ExactFromDouble(store_.RhsVec[row]));
-    const std::string& rel = store_.ConsType[row];
-    if (rel == kRelGreaterEqual ? c < 0 : rel == kRelEqual ? c != 0 : c > 0) return false;
+    const Relation rel = store_.ConsType[row];
+    if (rel == Relation::kGreaterEqual ? c < 0 : rel == Relation::kEqual ? c != 0 : c > 0) {
+      return false;
+    }
   }
   return zero_objective ? true : objective == value;
 }
@@ -187,7 +189,7 @@ std::vector<Node> Search::SecondRoots(const std::vector<mpq_class>& point) const
   for (int32_t j : int_vars_) {
     const mpz_class v = point[static_cast<size_t>(j)].get_num();
     const bool binary = KindOf(store_, j) == VarKind::kBinary;
-    const bool non_negative = binary || store_.VarSign[static_cast<size_t>(j)] == kSignNonNeg;
+    const bool non_negative = binary || !IsFree(store_, j);
     // Below the point (not when the variable cannot go lower), then above it.
     if (!(non_negative && v <= 0)) {
       Node down;
@@ -285,7 +287,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       Log(entry);
       return true;
     }
-    entry.Value = store_.OptType == 1 ? mpq_class(-lp.Value) : lp.Value;
+    entry.Value = IsMinimise(store_.OptType) ? mpq_class(-lp.Value) : lp.Value;
     if ((mode == Mode::kOptimise && HasIncumbent && lp.Value <= IncumbentValue) ||
         (mode == Mode::kSecond && lp.Value < Target)) {
       entry.Status = "pruned";
@@ -378,16 +380,6 @@ std::vector<double> Rounded(const std::vector<mpq_class>& values) {
   return out;
 }
 
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](double v) { return std::isfinite(v); };
-  if (!std::all_of(store.CostVec.begin(), store.CostVec.end(), finite)) return false;
-  if (!std::all_of(store.RhsVec.begin(), store.RhsVec.end(), finite)) return false;
-  for (const auto& column : store.CoefMatrix) {
-    if (!std::all_of(column.begin(), column.end(), finite)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* progress,
@@ -399,7 +391,7 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
   analysed.StdModel.RowCount = store.ConsCount;
   AnalyseModel(store, analysed);
   state = SolverState{};
-  state.IsMin = store.OptType == 1;
+  state.IsMin = IsMinimise(store);
   state.AnyNonNeg = analysed.AnyNonNeg;
   state.AnyFree = analysed.AnyFree;
   state.SolveState = kNotSolved;

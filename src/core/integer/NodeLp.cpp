@@ -10,7 +10,7 @@ namespace {
 void AddRow(ModelStore& lp, int32_t var, bool upper, double value) {
   const int32_t i = lp.ConsCount++;
   lp.RhsVec.push_back(value);
-  lp.ConsType.emplace_back(upper ? kRelLessEqual : kRelGreaterEqual);
+  lp.ConsType.push_back(upper ? Relation::kLessEqual : Relation::kGreaterEqual);
   for (int32_t j = 0; j < lp.VarCount; ++j) {
     lp.CoefMatrix[static_cast<size_t>(j)].push_back(j == var ? 1.0 : 0.0);
   }
@@ -32,9 +32,9 @@ NodeLpResult ExactNodeLp::Solve(const NodeBounds& bounds, bool zero_objective,
   ModelStore lp;
   lp.VarCount = store_.VarCount;
   lp.ConsCount = store_.ConsCount;
-  lp.OptType = 0;  // the maximisation form: the store's costs, negated for a minimum
+  lp.OptType = Direction::kMax;  // the maximisation form: the store's costs, negated for a minimum
   lp.CostVec = store_.CostVec;
-  if (store_.OptType == 1) {
+  if (IsMinimise(store_.OptType)) {
     for (double& c : lp.CostVec) c = -c;
   }
   if (zero_objective) std::fill(lp.CostVec.begin(), lp.CostVec.end(), 0.0);
@@ -52,7 +52,7 @@ NodeLpResult ExactNodeLp::Solve(const NodeBounds& bounds, bool zero_objective,
     if (binary) {
       // 0 <= x <= 1 whatever the sign says; a node's bound may be tighter.
       if (!upper || *upper > 1) upper = mpz_class(1);
-      const bool free = store_.VarSign[at] != kSignNonNeg;
+      const bool free = IsFree(store_.VarSign[at]);
       if (free && (!lower || *lower < 0)) lower = mpz_class(0);
       if (!free && lower && *lower <= 0) lower.reset();  // the sign says it already
     }

@@ -42,21 +42,23 @@ void AppendTerm(std::string& text, double value, const std::string& name, int& o
   ++on_line;
 }
 
-void AppendRelationAndRhs(std::string& text, std::string_view relation, double rhs) {
-  text += relation == kRelGreaterEqual ? " >= " : relation == kRelEqual ? " = " : " <= ";
+void AppendRelationAndRhs(std::string& text, Relation relation, double rhs) {
+  text += relation == Relation::kGreaterEqual ? " >= "
+          : relation == Relation::kEqual      ? " = "
+                                              : " <= ";
   if (std::signbit(rhs)) text += "- ";
   AppendNumber(text, std::fabs(rhs));
   text += '\n';
 }
 
-std::string_view MpsRowType(std::string_view relation) {
-  return relation == kRelGreaterEqual ? "G" : relation == kRelEqual ? "E" : "L";
+std::string_view MpsRowType(Relation relation) {
+  return relation == Relation::kGreaterEqual ? "G" : relation == Relation::kEqual ? "E" : "L";
 }
 
 // A column the bounds section declares free: a "无约束" variable that is not
 // binary (binary means 0..1 whatever the sign says).
 bool IsFreeColumn(const ModelStore& store, int32_t j) {
-  return store.VarSign[j] != kSignNonNeg && KindOf(store, j) != VarKind::kBinary;
+  return IsFree(store, j) && KindOf(store, j) != VarKind::kBinary;
 }
 
 // "General" or "Binary" and the variables of that kind, when there are any.
@@ -76,20 +78,7 @@ void AppendLpKindSection(std::string& text, const ModelStore& store, VarKind kin
   if (names.empty()) return;
   text += title;
   text += '\n' + names + '\n';
-}
 
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](std::span<const double> values) {
-    for (const double v : values) {
-      if (!std::isfinite(v)) return false;
-    }
-    return true;
-  };
-  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
-  for (const auto& column : store.CoefMatrix) {
-    if (!finite(column)) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -99,7 +88,7 @@ std::string CplexLpText(const ModelStore& store) {
   const int32_t m = store.ConsCount;
   std::string text =
       "\\ Tarnel: " + std::to_string(n) + " variables, " + std::to_string(m) + " constraints\n";
-  text += store.OptType == 1 ? "Minimize\n" : "Maximize\n";
+  text += IsMinimise(store) ? "Minimize\n" : "Maximize\n";
   text += " obj:";
   int on_line = 0;
   for (int32_t j = 0; j < n; ++j) AppendTerm(text, store.CostVec[j], Var(j), on_line);
@@ -135,7 +124,7 @@ std::string FreeMpsText(const ModelStore& store) {
   const int32_t m = store.ConsCount;
   std::string text = "* Tarnel: " + std::to_string(n) + " variables, " + std::to_string(m) +
                      " constraints\nNAME TARNEL\n";
-  if (store.OptType != 1) text += "OBJSENSE\n    MAX\n";
+  if (!IsMinimise(store)) text += "OBJSENSE\n    MAX\n";
   text += "ROWS\n N OBJ\n";
   for (int32_t i = 0; i < m; ++i) {
     text += ' ';
@@ -177,7 +166,7 @@ std::string FreeMpsText(const ModelStore& store) {
   // out (readers differ on what an integer column without bounds means).
   bool any_bound = false;
   for (int32_t j = 0; j < n; ++j) {
-    any_bound = any_bound || store.VarSign[j] != kSignNonNeg || IsIntegerKind(KindOf(store, j));
+    any_bound = any_bound || IsFree(store, j) || IsIntegerKind(KindOf(store, j));
   }
   if (any_bound) {
     text += "BOUNDS\n";
@@ -185,7 +174,7 @@ std::string FreeMpsText(const ModelStore& store) {
       const VarKind kind = KindOf(store, j);
       if (kind == VarKind::kBinary) {
         text += " BV BND " + Var(j) + '\n';
-      } else if (store.VarSign[j] != kSignNonNeg) {
+      } else if (IsFree(store, j)) {
         text += " FR BND " + Var(j) + '\n';
       } else if (kind == VarKind::kInteger) {
         text += " PL BND " + Var(j) + '\n';

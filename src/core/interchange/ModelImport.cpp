@@ -70,7 +70,7 @@ std::string ConsName(size_t i) {
 // One constraint of the store as the mapping builds it: a file row (Row > 0)
 // or a column bound (Column > 0, coefficient 1 on that column).
 struct Constraint {
-  std::string_view Relation;
+  tarnel::Relation Relation;
   double Rhs = 0.0;
   int Row = 0;
   int Column = 0;
@@ -78,7 +78,7 @@ struct Constraint {
 
 struct Mapping {
   std::vector<Constraint> Constraints;
-  std::vector<std::string> Signs;
+  std::vector<Sign> Signs;
   std::vector<VarKind> Kinds;
   std::vector<std::string> Notes;
 };
@@ -102,18 +102,18 @@ void MapRows(glp_prob* problem, Mapping& map) {
         }
         break;
       case GLP_LO:
-        map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
+        map.Constraints.push_back({Relation::kGreaterEqual, lb, i, 0});
         break;
       case GLP_UP:
-        map.Constraints.push_back({kRelLessEqual, ub, i, 0});
+        map.Constraints.push_back({Relation::kLessEqual, ub, i, 0});
         break;
       case GLP_FX:
-        map.Constraints.push_back({kRelEqual, lb, i, 0});
+        map.Constraints.push_back({Relation::kEqual, lb, i, 0});
         break;
       default: {  // GLP_DB: a range row
         const size_t first = map.Constraints.size();
-        map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
-        map.Constraints.push_back({kRelLessEqual, ub, i, 0});
+        map.Constraints.push_back({Relation::kGreaterEqual, lb, i, 0});
+        map.Constraints.push_back({Relation::kLessEqual, ub, i, 0});
         map.Notes.push_back("约束" + Quoted(name) + "有两个界 " + NumberText(lb) + " 和 " +
                             NumberText(ub) + "，拆成" + ConsName(first) + "（>= " + NumberText(lb) +
                             "）和" + ConsName(first + 1) + "（<= " + NumberText(ub) + "）");
@@ -123,10 +123,9 @@ void MapRows(glp_prob* problem, Mapping& map) {
   }
 }
 
-void AddBoundRow(Mapping& map, int j, std::string_view relation, double value,
-                 const std::string& what) {
+void AddBoundRow(Mapping& map, int j, Relation relation, double value, const std::string& what) {
   map.Notes.push_back(what + "，另加" + ConsName(map.Constraints.size()) + "：" + VarName(j) + " " +
-                      std::string(relation) + " " + NumberText(value));
+                      std::string(RelationText(relation)) + " " + NumberText(value));
   map.Constraints.push_back({relation, value, 0, j});
 }
 
@@ -144,21 +143,22 @@ void MapColumns(glp_prob* problem, Mapping& map) {
                                          : VarKind::kContinuous);
     if (kind == GLP_BV) {
       // 0..1 is what binary means: no rows for its bounds.
-      map.Signs.emplace_back(kSignNonNeg);
+      map.Signs.push_back(Sign::kNonNeg);
       continue;
     }
     const bool lower_zero = (type == GLP_LO || type == GLP_DB) && lb == 0.0;
-    map.Signs.emplace_back(lower_zero ? kSignNonNeg : kSignFree);
+    map.Signs.push_back(lower_zero ? Sign::kNonNeg : Sign::kFree);
     const std::string made_free = lower_zero ? "" : "，改为无约束变量";
     if (type == GLP_FX) {
-      AddBoundRow(map, j, kRelEqual, lb, who + "固定为 " + NumberText(lb) + made_free);
+      AddBoundRow(map, j, Relation::kEqual, lb, who + "固定为 " + NumberText(lb) + made_free);
       continue;
     }
     if ((type == GLP_LO || type == GLP_DB) && !lower_zero) {
-      AddBoundRow(map, j, kRelGreaterEqual, lb, who + "有下界 " + NumberText(lb) + made_free);
+      AddBoundRow(map, j, Relation::kGreaterEqual, lb,
+                  who + "有下界 " + NumberText(lb) + made_free);
     }
     if (type == GLP_UP || type == GLP_DB) {
-      AddBoundRow(map, j, kRelLessEqual, ub,
+      AddBoundRow(map, j, Relation::kLessEqual, ub,
                   who + "有上界 " + NumberText(ub) + (type == GLP_UP ? made_free : ""));
     }
   }
@@ -196,7 +196,7 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   store.VarCount = glp_get_num_cols(problem);
   store.ConsCount = static_cast<int32_t>(map.Constraints.size());
   const int direction = mps_sense.value_or(glp_get_obj_dir(problem));
-  store.OptType = direction == GLP_MAX ? 0 : 1;
+  store.OptType = direction == GLP_MAX ? Direction::kMax : Direction::kMin;
   AllocModel(store);
   // A linear program's store keeps no kinds (all continuous).
   if (HasIntegerVariables(map.Kinds)) store.VarKinds = map.Kinds;
@@ -205,7 +205,7 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   std::vector<std::vector<size_t>> places(static_cast<size_t>(glp_get_num_rows(problem)) + 1);
   for (size_t i = 0; i < map.Constraints.size(); ++i) {
     const Constraint& c = map.Constraints[i];
-    store.ConsType[i] = std::string(c.Relation);
+    store.ConsType[i] = c.Relation;
     store.RhsVec[i] = c.Rhs;
     if (c.Row > 0) places[static_cast<size_t>(c.Row)].push_back(i);
     if (c.Column > 0) store.CoefMatrix[static_cast<size_t>(c.Column - 1)][i] = 1.0;

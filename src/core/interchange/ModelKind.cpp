@@ -30,12 +30,12 @@ SolveOutcome UnsolvedOutcome(const ModelStore& store) {
   SolveOutcome outcome;
   outcome.SolveState = kNotSolved;
   outcome.ObjValue = 0.0;
-  outcome.IsMin = store.OptType == 1;
-  for (const std::string& sign : store.VarSign) {
-    if (sign == kSignNonNeg) {
-      outcome.AnyNonNeg = true;
-    } else {
+  outcome.IsMin = IsMinimise(store);
+  for (const Sign sign : store.VarSign) {
+    if (IsFree(sign)) {
       outcome.AnyFree = true;
+    } else {
+      outcome.AnyNonNeg = true;
     }
   }
   return outcome;

@@ -1,5 +1,7 @@
 #include "core/model/ModelStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarnel {
@@ -45,6 +47,14 @@ bool HasIntegerVariables(const ModelStore& store) { return HasIntegerVariables(s
 VarKind KindOf(const ModelStore& store, int32_t j) {
   if (j < 0 || static_cast<size_t>(j) >= store.VarKinds.size()) return VarKind::kContinuous;
   return store.VarKinds[static_cast<size_t>(j)];
+}
+
+bool AllFinite(const ModelStore& store) {
+  auto finite = [](const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+  };
+  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
+  return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
 }
 
 }  // namespace tarnel

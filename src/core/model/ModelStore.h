@@ -5,7 +5,8 @@
 // VarCount entries; RhsVec and ConsType hold ConsCount entries; CoefMatrix
 // holds VarCount inner arrays of ConsCount entries (variable-major:
 // CoefMatrix[j][i] is the coefficient of X(j+1) in constraint i+1).
-// Strings are UTF-8; relations and signs are compared byte for byte.
+// The direction, relations and signs are typed (ModelTerms.h); their texts
+// and file codes are converted where they are read or written.
 // VarKinds is empty while every variable is continuous (a linear program's
 // store is exactly what it always was); once a kind has been set it holds
 // VarCount entries, new ones continuous. Integer, the outcome of the last
@@ -13,28 +14,21 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/model/ModelTerms.h"
 #include "core/model/VarKind.h"
 
 namespace tarnel {
 
-inline constexpr std::string_view kRelLessEqual = "<=";
-inline constexpr std::string_view kRelEqual = "=";
-inline constexpr std::string_view kRelGreaterEqual = ">=";
-inline constexpr std::string_view kSignNonNeg = ">=0";
-inline constexpr std::string_view kSignFree = "无约束";
-
 struct ModelStore {
   int32_t VarCount = 0;
   int32_t ConsCount = 0;
-  int32_t OptType = 0;  // 0 = Max, 1 = Min
+  Direction OptType = Direction::kMax;
   std::vector<double> CostVec;
   std::vector<double> RhsVec;
-  std::vector<std::string> ConsType;
-  std::vector<std::string> VarSign;
+  std::vector<Relation> ConsType;
+  std::vector<Sign> VarSign;
   std::vector<std::vector<double>> CoefMatrix;
   std::vector<double> Solution;
   std::vector<int32_t> ColWidth;
@@ -45,7 +39,7 @@ struct ModelStore {
 };
 
 // Sizes every array from VarCount and ConsCount. The first min(old, new)
-// elements keep their values; new elements are 0, 0.0, the empty string or
+// elements keep their values; new elements are 0, 0.0, "<=", free or
 // continuous (VarKinds is sized only when it holds kinds).
 // Throws std::invalid_argument for a negative count and std::bad_alloc when
 // memory cannot be had; the store is then left as it was.
@@ -56,5 +50,16 @@ void AllocModel(ModelStore& store);
 
 // The kind of variable j (0-based); continuous where the store has no entry.
 [[nodiscard]] VarKind KindOf(const ModelStore& store, int32_t j);
+
+// True when every cost, right-hand side and coefficient is finite.
+[[nodiscard]] bool AllFinite(const ModelStore& store);
+
+// True for a minimisation (OptType 1).
+[[nodiscard]] inline bool IsMinimise(const ModelStore& store) { return IsMinimise(store.OptType); }
+
+// A variable is free unless its sign is ">=0".
+[[nodiscard]] inline bool IsFree(const ModelStore& store, int32_t j) {
+  return IsFree(store.VarSign[static_cast<size_t>(j)]);
+}
 
 }  // namespace tarnel

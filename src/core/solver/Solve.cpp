@@ -21,8 +21,7 @@ bool ConstraintsHold(const ModelStore& store) {
   double largest = 1.0;
   for (double v : store.Solution) largest = std::fmax(largest, std::fabs(v));
   for (int32_t j = 0; j < store.VarCount; ++j) {
-    if (store.VarSign[j] == kSignNonNeg &&
-        store.Solution[j] < -numerics::kResidueRelative * largest)
+    if (!IsFree(store, j) && store.Solution[j] < -numerics::kResidueRelative * largest)
       return false;
   }
   for (int32_t i = 0; i < store.ConsCount; ++i) {
@@ -37,30 +36,19 @@ bool ConstraintsHold(const ModelStore& store) {
     const long double rhs = store.RhsVec[i];
     const long double tol =
         numerics::kResidueRelativeExtended * std::max({1.0L, std::fabs(rhs), size});
-    const std::string& rel = store.ConsType[i];
     bool fails;
-    if (rel == kRelLessEqual) {
-      fails = lhs - rhs > tol;
-    } else if (rel == kRelGreaterEqual) {
-      fails = rhs - lhs > tol;
-    } else {
-      fails = std::fabs(lhs - rhs) > tol;
+    switch (store.ConsType[i]) {
+      case Relation::kLessEqual:
+        fails = lhs - rhs > tol;
+        break;
+      case Relation::kGreaterEqual:
+        fails = rhs - lhs > tol;
+        break;
+      default:
+        fails = std::fabs(lhs - rhs) > tol;
+        break;
     }
     if (fails) return false;
-  }
-  return true;
-}
-
-bool AllFinite(const ModelStore& store) {
-  auto finite = [](const std::vector<double>& v) {
-    for (double x : v) {
-      if (!std::isfinite(x)) return false;
-    }
-    return true;
-  };
-  if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
-  for (const auto& column : store.CoefMatrix) {
-    if (!finite(column)) return false;
   }
   return true;
 }
@@ -97,9 +85,11 @@ bool SolveMessageUsesPromptBox(SolveMessage message) {
   return message == SolveMessage::kNumericOverflow;
 }
 
-SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progress,
-                   SolveEngine engine, SolveObserver* observer, const EngineTuning& tuning,
-                   SolveStop stop) {
+SolveMessage Solve(ModelStore& store, SolverState& state, const SolveOptions& options) {
+  SolveProgress* const progress = options.Progress;
+  const SolveEngine engine = options.Engine;
+  const EngineTuning& tuning = options.Tuning;
+  const SolveStop stop = options.Stop;
   std::feclearexcept(FE_ALL_EXCEPT);
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
@@ -108,7 +98,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
   state.AnyFree = false;
   state.PivotCount = 0;
   state.StoppedAtDoubt = false;
-  state.IsMin = store.OptType == 1;
+  state.IsMin = IsMinimise(store);
 
   AnalyseModel(store, state);
   if (state.StdModel.ColCount <= state.StdModel.RowCount) {
@@ -125,7 +115,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, SolveProgress* progres
     return SolveMessage::kNumericOverflow;
   }
   SolveContext ctx{store, state, progress, engine};
-  ctx.Observer = observer;
+  ctx.Observer = options.Observer;
   const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
   ctx.Kernel = KernelForSolve(engine, tuning.Kernel, entries);
   ctx.Stop = stop;

@@ -108,15 +108,19 @@ enum class SolveStop {
                   // SolverState::StoppedAtDoubt set
 };
 
+// How a solve runs; the defaults are the plain solve of the program.
+struct SolveOptions {
+  SolveProgress* Progress = nullptr;  // figures for another thread, and its stop request
+  SolveEngine Engine = SolveEngine::kFast;
+  SolveObserver* Observer = nullptr;   // sees every tableau (SolveObserver.h), changes nothing
+  EngineTuning Tuning{};               // the fast engine's settings for tests and benchmarks
+  SolveStop Stop = SolveStop::kAtEnd;  // changes nothing in a solve the guard never marks
+};
+
 // Solves the model in the store. Returns the message to show (kNone when
 // there is none). A cancelled solve returns kCancelled and leaves the store
-// and the state partly updated: the caller restores what it saved. An
-// observer (SolveObserver.h) sees every tableau and changes nothing. stop
-// changes nothing in a solve the guard never marks.
+// and the state partly updated: the caller restores what it saved.
 [[nodiscard]] SolveMessage Solve(ModelStore& store, SolverState& state,
-                                 SolveProgress* progress = nullptr,
-                                 SolveEngine engine = SolveEngine::kFast,
-                                 SolveObserver* observer = nullptr, const EngineTuning& tuning = {},
-                                 SolveStop stop = SolveStop::kAtEnd);
+                                 const SolveOptions& options = {});
 
 }  // namespace tarnel

@@ -5,17 +5,11 @@
 namespace tarnel {
 namespace {
 
-// Rows whose relation is neither ">=" nor "=" are treated as "<=" everywhere,
-// as the model file does.
-bool IsGreaterEqual(const std::string& rel) { return rel == kRelGreaterEqual; }
-bool IsEqual(const std::string& rel) { return rel == kRelEqual; }
-bool IsLessEqual(const std::string& rel) { return !IsGreaterEqual(rel) && !IsEqual(rel); }
+bool IsGreaterEqual(Relation rel) { return rel == Relation::kGreaterEqual; }
+bool IsEqual(Relation rel) { return rel == Relation::kEqual; }
+bool IsLessEqual(Relation rel) { return rel == Relation::kLessEqual; }
 
 }  // namespace
-
-bool IsFree(const ModelStore& store, int32_t j) {
-  return store.VarSign[static_cast<size_t>(j)] != kSignNonNeg;
-}
 
 CopyColumns::CopyColumns(const ModelStore& store)
     : VarCount(store.VarCount), CopyCol(static_cast<size_t>(store.VarCount), -1) {
@@ -49,12 +43,7 @@ void AnalyseModel(ModelStore& store, SolverState& state) {
     if (store.RhsVec[i] < 0.0) {
       for (int32_t j = 0; j < n; ++j) store.CoefMatrix[j][i] = -store.CoefMatrix[j][i];
       store.RhsVec[i] = -store.RhsVec[i];
-      std::string& rel = store.ConsType[i];
-      if (rel == kRelGreaterEqual) {
-        rel = kRelLessEqual;
-      } else if (rel == kRelLessEqual) {
-        rel = kRelGreaterEqual;
-      }
+      store.ConsType[i] = Flipped(store.ConsType[i]);
     }
   }
 
@@ -157,7 +146,7 @@ void BuildStandardForm(const ModelStore& store, SolverState& state) {
   }
 
   for (int32_t i = 0; i < m; ++i) {
-    const std::string& rel = store.ConsType[i];
+    const Relation rel = store.ConsType[i];
     if (IsGreaterEqual(rel)) {
       AddColumn(store, state, i, false, -1.0);
       if (!state.RowCovered[i]) {

@@ -37,9 +37,6 @@ void BuildBasisList(SolverState& state);
 // Objective entry of decision column j in the maximisation form.
 [[nodiscard]] double DecisionCost(const ModelStore& store, const SolverState& state, int32_t j);
 
-// A variable is free unless its sign is exactly ">=0".
-[[nodiscard]] bool IsFree(const ModelStore& store, int32_t j);
-
 // Where the copy columns of the free variables stand: the copy of the k-th
 // free variable (in variable order) is column VarCount + k.
 struct CopyColumns {

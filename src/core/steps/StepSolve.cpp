@@ -28,7 +28,7 @@ StepRecord RecordSteps(const ModelStore& model, SolveEngine engine) {
   SolverState state;
   StepRecord record;
   StepRecorder recorder(record);
-  record.Message = Solve(store, state, nullptr, engine, &recorder);
+  record.Message = Solve(store, state, {.Engine = engine, .Observer = &recorder});
   record.Outcome = OutcomeOf(state);
   record.PivotCount = state.PivotCount;
   record.ColCount = state.StdModel.ColCount;

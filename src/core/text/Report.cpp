@@ -46,7 +46,7 @@ void DropTrailingSeparator(std::string& list) {
 std::string VariableList(const ModelStore& store, bool non_negative) {
   std::string list;
   for (int32_t j = 0; j < store.VarCount; ++j) {
-    if ((store.VarSign[static_cast<size_t>(j)] == kSignNonNeg) != non_negative) continue;
+    if (IsFree(store, j) == non_negative) continue;
     list += 'X';
     list += IntegerText(j + 1);
     list += kListSeparator;
@@ -154,7 +154,7 @@ std::vector<std::string> ShowModel(ReportState& report, ModelStore& store,
       line += TermText(report, store, first, j, coefficient, format);
       if (coefficient != 0) first = false;
     }
-    line += store.ConsType[row];
+    line += RelationText(store.ConsType[row]);
     line += NumberToText(store.RhsVec[row], format);
     lines.push_back(std::move(line));
   }

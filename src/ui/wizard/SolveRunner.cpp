@@ -22,7 +22,7 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   SolveProgress progress;
   std::atomic<bool> finished{false};
   SolveMessage message = SolveMessage::kNone;
-  const bool is_min = store.OptType == 1;
+  const bool is_min = IsMinimise(store);
 
   std::thread worker([&] {
     message = SolveModel(store, state, &progress);

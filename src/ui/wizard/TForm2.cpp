@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kMemoLineHeight = 15;
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 QString Indexed(const char* prefix, int32_t index) {
   return QString::fromUtf8(prefix) + Text(IntegerText(index));
@@ -92,7 +94,7 @@ void TForm2::LoadFromModel() {
     // The only change a wizard run makes to the store before Compute.
     store.VarCount = 0;
     store.ConsCount = 0;
-    store.OptType = 0;
+    store.OptType = Direction::kMax;
     CB1_->setCurrentIndex(0);
     WizVarCount_ = 2;
     WizConsCount_ = 3;
@@ -103,19 +105,20 @@ void TForm2::LoadFromModel() {
   const int32_t m = store.ConsCount;
   WizVarCount_ = n;
   WizConsCount_ = m;
-  WizOptType_ = store.OptType;
+  WizOptType_ = DirectionCode(store.OptType);
   const NumberFormat& format = app_.Format;
   SG_->BeginUpdate();
   for (int32_t r = 1; r <= m; ++r) {
     SG_->SetCellUtf8(RhsColumn(n), r, NumberToText(store.RhsVec[r - 1], format));
-    SG_->SetCellUtf8(RelationColumn(n), r, store.ConsType[r - 1]);
+    SG_->SetCellUtf8(RelationColumn(n), r, RelationText(store.ConsType[r - 1]));
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
     for (int32_t r = 1; r <= m; ++r) SG_->SetCellUtf8(j, r, NumberToText(column[r - 1], format));
   }
   SG_->EndUpdate();
-  for (int32_t k = 1; k <= n; ++k) VL2_->AppendRow(Indexed("x", k), Text(store.VarSign[k - 1]));
+  for (int32_t k = 1; k <= n; ++k)
+    VL2_->AppendRow(Indexed("x", k), Text(SignText(store.VarSign[k - 1])));
   for (int32_t k = 1; k <= n; ++k) {
     VL1_->AppendRow(Indexed("C", k), Text(NumberToText(store.CostVec[k - 1], format)));
   }

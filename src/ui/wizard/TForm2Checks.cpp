@@ -29,9 +29,7 @@ QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-bool IsRelation(const std::string& text) {
-  return text == kRelLessEqual || text == kRelEqual || text == kRelGreaterEqual;
-}
+bool IsRelation(const std::string& text) { return ParseRelation(text).has_value(); }
 
 }  // namespace
 
@@ -79,7 +77,7 @@ bool TForm2::CheckPage1() {
   const ModelStore& store = app_.Store;
   VarCountChanged_ = WizVarCount_ != store.VarCount;
   ConsCountChanged_ = WizConsCount_ != store.ConsCount;
-  OptTypeChanged_ = WizOptType_ != store.OptType;
+  OptTypeChanged_ = WizOptType_ != DirectionCode(store.OptType);
   return true;
 }
 

@@ -27,11 +27,11 @@ bool TForm2::ModelDiffers() const {
   const int32_t m = store.ConsCount;
   for (int32_t k = 1; k <= n; ++k) {
     if (TextToDouble(VL1_->Value(k).toStdString(), format) != store.CostVec[k - 1]) return true;
-    if (VL2_->Value(k).toStdString() != store.VarSign[k - 1]) return true;
+    if (VL2_->Value(k).toStdString() != SignText(store.VarSign[k - 1])) return true;
   }
   for (int32_t r = 1; r <= m; ++r) {
     if (CheckedNumber(RhsColumn(n), r) != store.RhsVec[r - 1]) return true;
-    if (SG_->CellUtf8(RelationColumn(n), r) != store.ConsType[r - 1]) return true;
+    if (SG_->CellUtf8(RelationColumn(n), r) != RelationText(store.ConsType[r - 1])) return true;
   }
   for (int32_t j = 1; j <= n; ++j) {
     const std::vector<double>& column = store.CoefMatrix[j - 1];
@@ -49,7 +49,7 @@ void TForm2::CommitModel() {
   ModelStore next;
   next.VarCount = WizVarCount_;
   next.ConsCount = WizConsCount_;
-  next.OptType = CB1_->currentIndex();
+  next.OptType = DirectionFromCode(CB1_->currentIndex());
   next.ColWidth = app_.Store.ColWidth;  // only sized here; the report sets the values
   // The wizard has no column for the kinds: each variable keeps its kind, and
   // variables a larger count adds are continuous (AllocModel's default).
@@ -59,11 +59,13 @@ void TForm2::CommitModel() {
   const int32_t m = next.ConsCount;
   for (int32_t k = 1; k <= n; ++k) {
     next.CostVec[k - 1] = TextToDouble(VL1_->Value(k).toStdString(), format);
-    next.VarSign[k - 1] = VL2_->Value(k).toStdString();
+    // The checks let only the two sign texts through.
+    next.VarSign[k - 1] = ParseSign(VL2_->Value(k).toStdString()).value_or(Sign::kNonNeg);
   }
   for (int32_t r = 1; r <= m; ++r) {
     next.RhsVec[r - 1] = CheckedNumber(RhsColumn(n), r);
-    next.ConsType[r - 1] = SG_->CellUtf8(RelationColumn(n), r);
+    next.ConsType[r - 1] =
+        ParseRelation(SG_->CellUtf8(RelationColumn(n), r)).value_or(Relation::kLessEqual);
   }
   for (int32_t j = 1; j <= n; ++j) {
     std::vector<double>& column = next.CoefMatrix[j - 1];

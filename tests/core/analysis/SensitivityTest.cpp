@@ -34,7 +34,7 @@ struct VariableFigures {
 };
 struct ConstraintFigures {
   double Activity;
-  RowRelation Relation;
+  tarnel::Relation Relation;
   double Rhs, Slack, ShadowPrice, Increase, Decrease;
 };
 
@@ -68,9 +68,9 @@ void ExpectFigures(const SensitivityReport& report, const std::vector<VariableFi
   }
 }
 
-constexpr RowRelation kLe = RowRelation::kLessEqual;
-constexpr RowRelation kEq = RowRelation::kEqual;
-constexpr RowRelation kGe = RowRelation::kGreaterEqual;
+constexpr Relation kLe = Relation::kLessEqual;
+constexpr Relation kEq = Relation::kEqual;
+constexpr Relation kGe = Relation::kGreaterEqual;
 
 // Production planning, max 3 x1 + 5 x2 subject to x1 <= 4, 2 x2 <= 12,
 // 3 x1 + 2 x2 <= 18: optimum (2, 6), 36. Duals: x1, x2 basic with rows 2

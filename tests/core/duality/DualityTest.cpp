@@ -136,7 +136,7 @@ void ExpectFeasibleForSavedDual(const ModelStore& saved, const DualProblem& dual
   std::vector<mpq_class> x(y.size());
   for (size_t i = 0; i < y.size(); ++i) {
     x[i] = dual.Signs[i] == DualSign::kNonPositive ? mpq_class(-y[i]) : y[i];
-    if (saved.VarSign[i] == kSignNonNeg) {
+    if (!IsFree(saved.VarSign[i])) {
       EXPECT_GE(sgn(x[i]), 0) << "Y" << i + 1;
     }
   }
@@ -145,11 +145,11 @@ void ExpectFeasibleForSavedDual(const ModelStore& saved, const DualProblem& dual
     for (int32_t i = 0; i < saved.VarCount; ++i)
       lhs += ExactFromDouble(saved.CoefMatrix[i][j]) * x[i];
     const mpq_class rhs = ExactFromDouble(saved.RhsVec[j]);
-    const std::string& rel = saved.ConsType[j];
+    const Relation rel = saved.ConsType[j];
     const int gap = sgn(lhs - rhs);
-    if (rel == ">=") {
+    if (rel == Relation::kGreaterEqual) {
       EXPECT_GE(gap, 0) << "dual row " << j + 1;
-    } else if (rel == "<=") {
+    } else if (rel == Relation::kLessEqual) {
       EXPECT_LE(gap, 0) << "dual row " << j + 1;
     } else {
       EXPECT_EQ(gap, 0) << "dual row " << j + 1;
@@ -208,12 +208,12 @@ TEST(DualityTest, SavedDualStoresNonPositiveVariablesNegated) {
       {.OptType = 0, .Cost = {3, 2}, .A = {{1, 1}, {1, -1}}, .Rel = {"<=", ">="}, .Rhs = {4, 1}});
   const DualProblem dual = BuildDual(primal);
   const ModelStore saved = DualModelStore(dual);
-  EXPECT_EQ(saved.OptType, 1);
+  EXPECT_EQ(saved.OptType, Direction::kMin);
   EXPECT_EQ(saved.CostVec, (std::vector<double>{4, -1}));
   EXPECT_EQ(saved.CoefMatrix, (std::vector<std::vector<double>>{{1, 1}, {-1, 1}}));
-  EXPECT_EQ(saved.ConsType, (std::vector<std::string>{">=", ">="}));
+  EXPECT_EQ(saved.ConsType, (std::vector<Relation>{Relation::kGreaterEqual, Relation::kGreaterEqual}));
   EXPECT_EQ(saved.RhsVec, (std::vector<double>{3, 2}));
-  EXPECT_EQ(saved.VarSign, (std::vector<std::string>{">=0", ">=0"}));
+  EXPECT_EQ(saved.VarSign, (std::vector<Sign>{Sign::kNonNeg, Sign::kNonNeg}));
   EXPECT_EQ(DualFileNote(dual), "模型文件只能保存>=0和无约束的变量，文件中 X2=-Y2（其余 Xi=Yi）");
   EXPECT_EQ(DualFileNote(BuildDual(
                 MakeStore({.OptType = 0, .Cost = {1}, .A = {{1}}, .Rel = {"<="}, .Rhs = {1}}))),

@@ -20,7 +20,7 @@ inline std::string RationalOptimumFault(const ModelStore& model, const std::vect
   if (static_cast<int32_t>(x.size()) != model.VarCount) return "solution of the wrong size";
   mpq_class cx = 0;
   for (int32_t j = 0; j < model.VarCount; ++j) {
-    if (model.VarSign[j] == kSignNonNeg && sgn(x[j]) < 0) {
+    if (!IsFree(model.VarSign[j]) && sgn(x[j]) < 0) {
       return "a variable with sign >=0 is negative: " + std::to_string(j + 1);
     }
     cx += ExactFromDouble(model.CostVec[j]) * x[j];
@@ -32,10 +32,10 @@ inline std::string RationalOptimumFault(const ModelStore& model, const std::vect
       lhs += ExactFromDouble(model.CoefMatrix[j][i]) * x[j];
     }
     const mpq_class rhs = ExactFromDouble(model.RhsVec[i]);
-    const std::string& rel = model.ConsType[i];
-    const bool holds = rel == kRelGreaterEqual ? lhs >= rhs
-                       : rel == kRelEqual      ? lhs == rhs
-                                               : lhs <= rhs;
+    const Relation rel = model.ConsType[i];
+    const bool holds = rel == Relation::kGreaterEqual ? lhs >= rhs
+                       : rel == Relation::kEqual      ? lhs == rhs
+                                                      : lhs <= rhs;
     if (!holds) return "row fails: " + std::to_string(i + 1);
   }
   return {};
@@ -44,7 +44,7 @@ inline std::string RationalOptimumFault(const ModelStore& model, const std::vect
 // The same for an exact solve's optimum, whose objective is that of the
 // maximisation form.
 inline std::string ExactOptimumFault(const ModelStore& store, const ExactResult& result) {
-  const mpq_class objective = store.OptType == 1 ? mpq_class(-result.ObjValue) : result.ObjValue;
+  const mpq_class objective = IsMinimise(store) ? mpq_class(-result.ObjValue) : result.ObjValue;
   return RationalOptimumFault(store, result.Solution, objective);
 }
 

@@ -265,8 +265,8 @@ TEST(ExactHelperTest, AnAnswerThatFailsTheModelIsNotTaken) {
   store.ConsCount = 1;
   AllocModel(store);
   store.CostVec = {1.0, 1.0};
-  store.VarSign = {std::string(kSignNonNeg), std::string(kSignNonNeg)};
-  store.ConsType = {std::string(kRelLessEqual)};
+  store.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
+  store.ConsType = {Relation::kLessEqual};
   store.RhsVec = {0.1};
   store.CoefMatrix = {{1.0}, {1.0}};
   ExactLpAnswer a;

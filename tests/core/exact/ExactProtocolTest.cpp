@@ -15,7 +15,7 @@ ExactLpProgram SmallProgram() {
   lp.Maximise = false;
   lp.Cost = {mpq_class(1, 3), mpq_class(-2), mpq_class(0)};
   lp.Sign = {ExactSign::kNonNeg, ExactSign::kFree, ExactSign::kNonPos};
-  lp.Relation = {ExactRelation::kGreaterEqual, ExactRelation::kEqual};
+  lp.Relation = {Relation::kGreaterEqual, Relation::kEqual};
   lp.Rhs = {mpq_class(-7, 10), mpq_class("123456789012345678901234567890")};
   lp.Rows = {{mpq_class(1), mpq_class(0), mpq_class(-1, 7)},
              {mpq_class(0), mpq_class(5, 2), mpq_class(3)}};

@@ -188,7 +188,7 @@ void ExpectAgreement(const ModelStore& model, const char* family, uint64_t seed,
   const std::string name = std::string(family) + std::to_string(seed);
   ModelStore store = model;
   SolverState state;
-  if (Solve(store, state, nullptr, SolveEngine::kReference) != SolveMessage::kNone) return;
+  if (Solve(store, state, {.Engine = SolveEngine::kReference}) != SolveMessage::kNone) return;
   if (HasResidueReducedCost(store, state)) return;
   ++count.Compared;
   const ExactResult exact = ExactSolve(store);

@@ -18,7 +18,7 @@ SolverState StandardFormOf(ModelStore& store) {
   SolverState state;
   state.StdModel.ColCount = store.VarCount;
   state.StdModel.RowCount = store.ConsCount;
-  state.IsMin = store.OptType == 1;
+  state.IsMin = IsMinimise(store);
   AnalyseModel(store, state);
   BuildStandardForm(store, state);
   return state;

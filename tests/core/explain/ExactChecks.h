@@ -18,8 +18,6 @@ inline mpq_class Coef(const ModelStore& s, int32_t i, int32_t j) {
   return ExactFromDouble(s.CoefMatrix[j][i]);
 }
 
-inline bool IsFree(const ModelStore& s, int32_t j) { return s.VarSign[j] != ">=0"; }
-
 inline mpq_class RowAt(const ModelStore& s, int32_t i, const std::vector<mpq_class>& x) {
   mpq_class sum = 0;
   for (int32_t j = 0; j < s.VarCount; ++j) sum += Coef(s, i, j) * x[j];
@@ -28,8 +26,8 @@ inline mpq_class RowAt(const ModelStore& s, int32_t i, const std::vector<mpq_cla
 
 // lhs (relation of row i) rhs.
 inline bool Holds(const ModelStore& s, int32_t i, const mpq_class& lhs, const mpq_class& rhs) {
-  if (s.ConsType[i] == "=") return lhs == rhs;
-  if (s.ConsType[i] == ">=") return lhs >= rhs;
+  if (s.ConsType[i] == Relation::kEqual) return lhs == rhs;
+  if (s.ConsType[i] == Relation::kGreaterEqual) return lhs >= rhs;
   return lhs <= rhs;
 }
 
@@ -41,8 +39,9 @@ inline std::string FarkasFault(const ModelStore& s, const std::vector<int32_t>& 
   mpq_class rhs = 0;
   for (size_t k = 0; k < rows.size(); ++k) {
     const int32_t i = rows[k];
-    if (s.ConsType[i] == ">=" && y[k] > 0) return "positive multiplier on >= row";
-    if (s.ConsType[i] != ">=" && s.ConsType[i] != "=" && y[k] < 0) {
+    if (s.ConsType[i] == Relation::kGreaterEqual && y[k] > 0)
+      return "positive multiplier on >= row";
+    if (s.ConsType[i] != Relation::kGreaterEqual && s.ConsType[i] != Relation::kEqual && y[k] < 0) {
       return "negative multiplier on <= row";
     }
     for (int32_t j = 0; j < s.VarCount; ++j) combined[j] += y[k] * Coef(s, i, j);
@@ -88,7 +87,7 @@ inline std::string RayFault(const ModelStore& s, const std::vector<mpq_class>& x
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     if (!Holds(s, i, RowAt(s, i, d), 0)) return "direction leaves row " + std::to_string(i + 1);
   }
-  if (s.OptType == 1 ? gain >= 0 : gain <= 0) return "objective does not improve";
+  if (IsMinimise(s) ? gain >= 0 : gain <= 0) return "objective does not improve";
   return "";
 }
 

@@ -34,11 +34,11 @@ void NoteShape(Shapes& shapes, const ModelStore& store, const std::vector<int32_
                const std::vector<double>& rhs_before) {
   ++shapes.Proofs;
   bool free = false;
-  for (int32_t j = 0; j < store.VarCount; ++j) free = free || testing::IsFree(store, j);
+  for (int32_t j = 0; j < store.VarCount; ++j) free = free || IsFree(store, j);
   bool equal = false;
   bool rewritten = false;
   for (const int32_t i : rows) {
-    equal = equal || store.ConsType[i] == "=";
+    equal = equal || store.ConsType[i] == Relation::kEqual;
     rewritten = rewritten || rhs_before[i] < 0.0;
   }
   shapes.WithFree += free ? 1 : 0;

@@ -69,7 +69,7 @@ TEST(ExplainTest, RewrittenRowAndAnUninvolvedRow) {
                             {"<=", "<=", "<=", "<="},
                             {5, 1, 1, -3}});
   ASSERT_EQ(s.State.SolveState, kInfeasible);
-  ASSERT_EQ(s.Store.ConsType[3], ">=");
+  ASSERT_EQ(s.Store.ConsType[3], Relation::kGreaterEqual);
   const Explanation e = ExplainOutcome(s.Store, s.State.SolveState);
   ASSERT_EQ(e.Verdict, ExplainVerdict::kInfeasible);
   EXPECT_EQ(e.Rows, (std::vector<int32_t>{1, 2, 3}));

@@ -27,10 +27,10 @@ inline ModelStore WorkedExampleStore() {
   ModelStore store;
   store.VarCount = 1;
   store.ConsCount = 1;
-  store.OptType = 0;
+  store.OptType = Direction::kMax;
   store.CostVec = {3.0};
-  store.VarSign = {">=0"};
-  store.ConsType = {"<="};
+  store.VarSign = {Sign::kNonNeg};
+  store.ConsType = {Relation::kLessEqual};
   store.RhsVec = {4.0};
   store.CoefMatrix = {{1.0}};
   store.Solution = {4.0};
@@ -51,16 +51,16 @@ inline ModelStore DistinctStore(int32_t n, int32_t m) {
   ModelStore store;
   store.VarCount = n;
   store.ConsCount = m;
-  store.OptType = 1;
+  store.OptType = Direction::kMin;
   AllocModel(store);
   for (int32_t j = 0; j < n; ++j) {
     store.CostVec[j] = 100.0 + j + 0.25;
-    store.VarSign[j] = j % 2 == 0 ? ">=0" : "无约束";
+    store.VarSign[j] = j % 2 == 0 ? Sign::kNonNeg : Sign::kFree;
     store.Solution[j] = 300.0 + j + 0.75;
     store.ColWidth[j] = 40 + j;
     for (int32_t i = 0; i < m; ++i) store.CoefMatrix[j][i] = 1000.0 + 10.0 * j + i + 0.125;
   }
-  const char* relations[] = {">=", "=", "<="};
+  const Relation relations[] = {Relation::kGreaterEqual, Relation::kEqual, Relation::kLessEqual};
   for (int32_t i = 0; i < m; ++i) {
     store.RhsVec[i] = 200.0 + i + 0.5;
     store.ConsType[i] = relations[i % 3];

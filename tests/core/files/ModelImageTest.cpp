@@ -78,38 +78,45 @@ TEST(ModelImageTest, FileSizeFollowsTheCountsIn64Bits) {
   EXPECT_EQ(ModelFileSize(max, 1), 24 + 32 * int64_t{max} + 12);
 }
 
-TEST(ModelImageTest, StringsAreWrittenAsCodes) {
+TEST(ModelImageTest, SignsAndRelationsAreWrittenAsCodes) {
   struct Case {
-    std::string sign;
+    Sign sign;
     int32_t sign_code;
-    std::string relation;
+    Relation relation;
     int32_t relation_code;
   };
   const std::vector<Case> cases = {
-      {">=0", 1, ">=", 1}, {"无约束", 2, "=", 2}, {"", 2, "<=", 3},
-      {">= 0", 2, "", 3},  {">=0 ", 2, "==", 3},  {">", 2, "=>", 3},
+      {Sign::kNonNeg, 1, Relation::kGreaterEqual, 1},
+      {Sign::kFree, 2, Relation::kEqual, 2},
+      {Sign::kFree, 2, Relation::kLessEqual, 3},
+      // A value-initialised sign and relation (a new entry of AllocModel).
+      {Sign{}, 2, Relation{}, 3},
   };
   for (const Case& c : cases) {
     ModelStore store = WorkedExampleStore();
     store.VarSign[0] = c.sign;
     store.ConsType[0] = c.relation;
     const std::vector<uint8_t> image = EncodeModel(store, WorkedExampleOutcome());
-    EXPECT_EQ(Int32At(image, 32), c.sign_code) << "sign '" << c.sign << "'";
-    EXPECT_EQ(Int32At(image, 36), c.relation_code) << "relation '" << c.relation << "'";
+    EXPECT_EQ(Int32At(image, 32), c.sign_code) << "sign " << c.sign;
+    EXPECT_EQ(Int32At(image, 36), c.relation_code) << "relation " << c.relation;
   }
 }
 
-TEST(ModelImageTest, CodesAreReadAsStrings) {
+TEST(ModelImageTest, CodesAreReadAsSignsAndRelations) {
   struct Case {
     int32_t code;
-    std::string sign;
-    std::string relation;
+    Sign sign;
+    Relation relation;
   };
   const std::vector<Case> cases = {
-      {1, ">=0", ">="},     {2, "无约束", "="},
-      {3, "无约束", "<="},  {0, "无约束", "<="},
-      {7, "无约束", "<="},  {9, "无约束", "<="},
-      {-1, "无约束", "<="}, {std::numeric_limits<int32_t>::min(), "无约束", "<="},
+      {1, Sign::kNonNeg, Relation::kGreaterEqual},
+      {2, Sign::kFree, Relation::kEqual},
+      {3, Sign::kFree, Relation::kLessEqual},
+      {0, Sign::kFree, Relation::kLessEqual},
+      {7, Sign::kFree, Relation::kLessEqual},
+      {9, Sign::kFree, Relation::kLessEqual},
+      {-1, Sign::kFree, Relation::kLessEqual},
+      {std::numeric_limits<int32_t>::min(), Sign::kFree, Relation::kLessEqual},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> image = WorkedExampleBytes();
@@ -160,7 +167,7 @@ TEST(ModelImageTest, RoundTripKeepsEveryBit) {
   };
   const auto n = static_cast<int32_t>(patterns.size());
   ModelStore store = DistinctStore(n, 2);
-  store.OptType = -123456;  // stored as is, never checked against IsMin
+  store.OptType = DirectionFromCode(-123456);  // stored as is, never checked against IsMin
   for (int32_t j = 0; j < n; ++j) {
     const double value = std::bit_cast<double>(patterns[j]);
     store.CostVec[j] = value;
@@ -186,7 +193,7 @@ TEST(ModelImageTest, RoundTripKeepsEveryBit) {
   }
   EXPECT_EQ(std::bit_cast<uint64_t>(read_outcome.ObjValue), patterns[3]);
   EXPECT_EQ(read.ColWidth, store.ColWidth);
-  EXPECT_EQ(read.OptType, -123456);
+  EXPECT_EQ(DirectionCode(read.OptType), -123456);
   EXPECT_EQ(read_outcome.SolveState, kNotSolved);
 }
 

@@ -40,7 +40,7 @@ ModelStore RandomTwoVariableModel(uint64_t seed) {
                                                 : static_cast<int32_t>(pick(1, 5));
   int64_t cost[2];
   std::vector<std::array<int64_t, 3>> rows(static_cast<size_t>(m));  // a, b, rhs numerators
-  std::vector<std::string> relations(static_cast<size_t>(m));
+  std::vector<Relation> relations(static_cast<size_t>(m));
   bool free[2];
   for (int j = 0; j < 2; ++j) {
     cost[j] = pick(0, 9) == 0 ? 0 : pick(-6, 9);
@@ -50,7 +50,9 @@ ModelStore RandomTwoVariableModel(uint64_t seed) {
     for (int j = 0; j < 2; ++j) rows[i][j] = pick(0, 4) == 0 ? 0 : pick(-5, 9);
     rows[i][2] = pick(0, 4) == 0 ? 0 : pick(-10, 30);
     const int64_t r = pick(0, 9);
-    relations[i] = std::string(r < 5 ? kRelLessEqual : r < 8 ? kRelGreaterEqual : kRelEqual);
+    relations[i] = r < 5   ? Relation::kLessEqual
+                   : r < 8 ? Relation::kGreaterEqual
+                           : Relation::kEqual;
   }
   switch (kind) {
     case Kind::kParallelObjective: {
@@ -64,8 +66,8 @@ ModelStore RandomTwoVariableModel(uint64_t seed) {
       // Two rows on the same line, pointing away from each other.
       if (m < 2) break;
       rows[1] = {rows[0][0], rows[0][1], rows[0][2] + pick(-1, 4)};
-      relations[0] = std::string(kRelLessEqual);
-      relations[1] = std::string(kRelGreaterEqual);
+      relations[0] = Relation::kLessEqual;
+      relations[1] = Relation::kGreaterEqual;
       break;
     }
     case Kind::kDegenerate: {
@@ -90,11 +92,11 @@ ModelStore RandomTwoVariableModel(uint64_t seed) {
   ModelStore s;
   s.VarCount = 2;
   s.ConsCount = m;
-  s.OptType = static_cast<int32_t>(pick(0, 1));
+  s.OptType = DirectionFromCode(static_cast<int32_t>(pick(0, 1)));
   AllocModel(s);
   for (int j = 0; j < 2; ++j) {
     s.CostVec[j] = number(cost[j]);
-    s.VarSign[j] = std::string(free[j] ? kSignFree : kSignNonNeg);
+    s.VarSign[j] = free[j] ? Sign::kFree : Sign::kNonNeg;
     for (int32_t i = 0; i < m; ++i) s.CoefMatrix[j][i] = number(rows[i][j]);
   }
   for (int32_t i = 0; i < m; ++i) {
@@ -142,8 +144,8 @@ bool InRegion(const TwoVariableGraph& graph, double x, double y) {
     const double c = NearestDouble(row.C);
     const double lhs = a * x + b * y;
     const double tol = 1e-9 * std::max({1.0, std::abs(c), std::abs(a * x) + std::abs(b * y)});
-    if (row.Relation != GraphRelation::kGreaterEqual && lhs - c > tol) return false;
-    if (row.Relation != GraphRelation::kLessEqual && c - lhs > tol) return false;
+    if (row.Relation != Relation::kGreaterEqual && lhs - c > tol) return false;
+    if (row.Relation != Relation::kLessEqual && c - lhs > tol) return false;
   }
   return true;
 }

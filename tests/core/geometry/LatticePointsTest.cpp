@@ -20,14 +20,16 @@ using testing::MakeStore;
 // Whether the integer point (x, y) satisfies every row and sign of the
 // store, evaluated directly.
 bool Feasible(const ModelStore& s, long x, long y) {
-  if (s.VarSign[0] == kSignNonNeg && x < 0) return false;
-  if (s.VarSign[1] == kSignNonNeg && y < 0) return false;
+  if (!IsFree(s, 0) && x < 0) return false;
+  if (!IsFree(s, 1) && y < 0) return false;
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     const mpq_class lhs =
         ExactFromDouble(s.CoefMatrix[0][i]) * x + ExactFromDouble(s.CoefMatrix[1][i]) * y;
     const mpq_class rhs = ExactFromDouble(s.RhsVec[i]);
-    const std::string& rel = s.ConsType[i];
-    if (rel == ">=" ? lhs < rhs : rel == "=" ? lhs != rhs : lhs > rhs) return false;
+    const Relation rel = s.ConsType[i];
+    if (rel == Relation::kGreaterEqual ? lhs < rhs : rel == Relation::kEqual ? lhs != rhs : lhs > rhs) {
+      return false;
+    }
   }
   return true;
 }
@@ -92,10 +94,10 @@ TEST(LatticePointsTest, AgreesWithAPointByPointCheckOnRandomModels) {
     for (size_t k = 0; k < expected.size(); ++k) {
       mpq_class value = ExactFromDouble(store.CostVec[0]) * expected[k].X +
                         ExactFromDouble(store.CostVec[1]) * expected[k].Y;
-      if (store.OptType == 1) value = -value;
+      if (IsMinimise(store)) value = -value;
       if (k == 0 || value > best) best = value;
     }
-    EXPECT_EQ(store.OptType == 1 ? mpq_class(-best) : best, lattice.OptimalValue);
+    EXPECT_EQ(IsMinimise(store) ? mpq_class(-best) : best, lattice.OptimalValue);
   }
   EXPECT_GT(bounded_with_points, 25);
 }

@@ -293,7 +293,7 @@ TEST(ImportTest, NoTemporaryDirectoryIsNeeded) {
     unsetenv("TMPDIR");
   }
   ASSERT_TRUE(result.Ok) << result.Reason;
-  EXPECT_EQ(result.Store.OptType, 0);
+  EXPECT_EQ(result.Store.OptType, Direction::kMax);
 }
 
 TEST(GlpkMessagesTest, NoEnglishReachesTheUser) {

@@ -217,7 +217,7 @@ TEST(RoundTripTest, GlpsolReachesOurOptimumOnTheWrittenFiles) {
     ASSERT_TRUE(ExportModel(dir.File("g.lp"), ModelFileKind::kCplexLp, written).Ok);
     EXPECT_NEAR(GlpsolObjective({"--lp", dir.File("g.lp")}, dir), ours, 1e-9);
     ASSERT_TRUE(ExportModel(dir.File("g.mps"), ModelFileKind::kFreeMps, written).Ok);
-    if (written.OptType == 1) {
+    if (IsMinimise(written)) {
       EXPECT_NEAR(GlpsolObjective({"--freemps", dir.File("g.mps")}, dir), ours, 1e-9);
     }
   }

@@ -12,12 +12,12 @@ ModelStore FilledStore() {
   ModelStore store;
   store.VarCount = 2;
   store.ConsCount = 3;
-  store.OptType = 1;
+  store.OptType = Direction::kMin;
   AllocModel(store);
   store.CostVec = {1.5, -2.5};
-  store.VarSign = {">=0", "无约束"};
+  store.VarSign = {Sign::kNonNeg, Sign::kFree};
   store.RhsVec = {10, 20, 30};
-  store.ConsType = {"<=", "=", ">="};
+  store.ConsType = {Relation::kLessEqual, Relation::kEqual, Relation::kGreaterEqual};
   store.CoefMatrix = {{11, 12, 13}, {21, 22, 23}};
   store.Solution = {7, 8};
   store.ColWidth = {3, 4};
@@ -44,9 +44,9 @@ TEST(AllocModelTest, KeepsTheCommonPartAndZeroesNewElements) {
 
   ExpectSizes(store, 3, 2);
   EXPECT_EQ(store.CostVec, (std::vector<double>{1.5, -2.5, 0.0}));
-  EXPECT_EQ(store.VarSign, (std::vector<std::string>{">=0", "无约束", ""}));
+  EXPECT_EQ(store.VarSign, (std::vector<Sign>{Sign::kNonNeg, Sign::kFree, Sign::kFree}));
   EXPECT_EQ(store.RhsVec, (std::vector<double>{10, 20}));
-  EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "="}));
+  EXPECT_EQ(store.ConsType, (std::vector<Relation>{Relation::kLessEqual, Relation::kEqual}));
   EXPECT_EQ(store.CoefMatrix, (std::vector<std::vector<double>>{{11, 12}, {21, 22}, {0, 0}}));
   EXPECT_EQ(store.Solution, (std::vector<double>{7, 8, 0}));
   EXPECT_EQ(store.ColWidth, (std::vector<int32_t>{3, 4, 0}));
@@ -60,7 +60,7 @@ TEST(AllocModelTest, KeepsTheCommonPartAndZeroesNewElements) {
   EXPECT_FALSE(HasIntegerVariables(plain));
   EXPECT_EQ(KindOf(plain, 3), VarKind::kContinuous);
   EXPECT_TRUE(HasIntegerVariables(store));
-  EXPECT_EQ(store.OptType, 1);
+  EXPECT_EQ(store.OptType, Direction::kMin);
 }
 
 TEST(AllocModelTest, GrowingBothCountsExtendsEveryInnerArray) {
@@ -71,7 +71,8 @@ TEST(AllocModelTest, GrowingBothCountsExtendsEveryInnerArray) {
   ExpectSizes(store, 3, 4);
   EXPECT_EQ(store.CoefMatrix,
             (std::vector<std::vector<double>>{{11, 12, 13, 0}, {21, 22, 23, 0}, {0, 0, 0, 0}}));
-  EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "=", ">=", ""}));
+  EXPECT_EQ(store.ConsType, (std::vector<Relation>{Relation::kLessEqual, Relation::kEqual,
+                                                   Relation::kGreaterEqual, Relation::kLessEqual}));
 }
 
 TEST(AllocModelTest, ZeroCountsEmptyTheirArrays) {

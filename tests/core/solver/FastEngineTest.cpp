@@ -33,7 +33,7 @@ struct SolveRun {
 
 SolveRun SolveWith(const ModelStore& model, SolveEngine engine, const EngineTuning& tuning = {}) {
   SolveRun run{model, {}, SolveMessage::kNone};
-  run.Message = Solve(run.Store, run.State, nullptr, engine, nullptr, tuning);
+  run.Message = Solve(run.Store, run.State, {.Engine = engine, .Tuning = tuning});
   return run;
 }
 
@@ -203,10 +203,10 @@ TEST(FastEngineTest, OverflowOnEitherThreadEndsNotSolved) {
     AllocModel(model);
     for (int32_t j = 0; j < model.VarCount; ++j) {
       model.CostVec[j] = j == 0 ? 2.0 : 1.0;
-      model.VarSign[j] = std::string(kSignNonNeg);
+      model.VarSign[j] = Sign::kNonNeg;
       model.CoefMatrix[j] = {1.0, j == 0 ? -1e308 : 1e308};
     }
-    model.ConsType = {"<=", "<="};
+    model.ConsType = {Relation::kLessEqual, Relation::kLessEqual};
     model.RhsVec = {1.0, 1.0};
     const SolveRun run = SolveWith(model, engine);
     EXPECT_EQ(run.Message, SolveMessage::kNumericOverflow);

@@ -22,7 +22,7 @@ inline ModelStore RandomLpOfSize(uint64_t seed, int32_t n, int32_t m, int32_t ma
   ModelStore s;
   s.VarCount = n > 0 ? n : static_cast<int32_t>(pick(1, max_size));
   s.ConsCount = m > 0 ? m : static_cast<int32_t>(pick(1, max_size));
-  s.OptType = static_cast<int32_t>(pick(0, 1));
+  s.OptType = DirectionFromCode(static_cast<int32_t>(pick(0, 1)));
   AllocModel(s);
   const int64_t zero_share = pick(0, 80);  // percent of zero coefficients
   const bool fractional = pick(0, 2) == 0;
@@ -33,14 +33,16 @@ inline ModelStore RandomLpOfSize(uint64_t seed, int32_t n, int32_t m, int32_t ma
   };
   for (int32_t j = 0; j < s.VarCount; ++j) {
     s.CostVec[j] = value(-9, 20);
-    s.VarSign[j] = pick(1, 100) <= free_share ? std::string(kSignFree) : std::string(kSignNonNeg);
+    s.VarSign[j] = pick(1, 100) <= free_share ? Sign::kFree : Sign::kNonNeg;
     for (int32_t i = 0; i < s.ConsCount; ++i) {
       s.CoefMatrix[j][i] = pick(1, 100) <= zero_share ? 0.0 : value(-5, 9);
     }
   }
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     const int64_t r = pick(0, 9);
-    s.ConsType[i] = std::string(r < 6 ? kRelLessEqual : r < 8 ? kRelGreaterEqual : kRelEqual);
+    s.ConsType[i] = r < 6   ? Relation::kLessEqual
+                    : r < 8 ? Relation::kGreaterEqual
+                            : Relation::kEqual;
     s.RhsVec[i] = pick(0, 5) == 0 ? 0.0 : value(-10, 60);
   }
   return s;
@@ -61,13 +63,13 @@ inline ModelStore FeasibleDenseLp(uint64_t seed, int32_t n, int32_t m) {
   ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   AllocModel(s);
   std::vector<int64_t> point(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
     point[j] = pick(0, 5);
     s.CostVec[j] = static_cast<double>(pick(1, 100));
-    s.VarSign[j] = std::string(kSignNonNeg);
+    s.VarSign[j] = Sign::kNonNeg;
   }
   for (int32_t i = 0; i < m; ++i) {
     int64_t at_point = 0;
@@ -77,7 +79,9 @@ inline ModelStore FeasibleDenseLp(uint64_t seed, int32_t n, int32_t m) {
       at_point += a * point[j];
     }
     const int64_t r = pick(0, 19);
-    s.ConsType[i] = std::string(r < 17 ? kRelLessEqual : r < 19 ? kRelGreaterEqual : kRelEqual);
+    s.ConsType[i] = r < 17   ? Relation::kLessEqual
+                    : r < 19 ? Relation::kGreaterEqual
+                             : Relation::kEqual;
     const int64_t slack = r < 17 ? pick(0, 500) : r < 19 ? -pick(0, 500) : 0;
     s.RhsVec[i] = static_cast<double>(at_point + slack);
   }

@@ -165,16 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .Obj = 4,
                     .Solution = {4, 0},
                     .Pivots = 1},
-        // Any sign other than ">=0" (here the empty text) means free.
-        OutcomeCase{
-            .Name = "UnknownSignCountsAsFree",
-            .Model =
-                {.OptType = 1, .Cost = {1}, .Signs = {""}, .A = {{1}}, .Rel = {kGe}, .Rhs = {-3}},
-            .Message = SolveMessage::kNone,
-            .State = kUniqueOptimum,
-            .Obj = 3,
-            .Solution = {-3},
-            .Pivots = 1},
+        // A free variable, minimised against a row that is rewritten.
+        OutcomeCase{.Name = "FreeVariableOnARewrittenRow",
+                    .Model = {.OptType = 1,
+                              .Cost = {1},
+                              .Signs = {"无约束"},
+                              .A = {{1}},
+                              .Rel = {kGe},
+                              .Rhs = {-3}},
+                    .Message = SolveMessage::kNone,
+                    .State = kUniqueOptimum,
+                    .Obj = 3,
+                    .Solution = {-3},
+                    .Pivots = 1},
         // The unit column x1 lies in a "<=" row: it must not take the row
         // from the slack, or two basic columns would share it.
         OutcomeCase{.Name = "UnitColumnInLessEqualRowIsOrdinary",
@@ -232,7 +235,8 @@ TEST(SolveTest, RewritesNegativeRightHandSidesOnceAndForAll) {
                                 .Rhs = {-4, -6, 0}});
   SolverState state;
   EXPECT_EQ(Solve(store, state), SolveMessage::kNone);
-  EXPECT_EQ(store.ConsType, (std::vector<std::string>{"<=", "=", "<="}));
+  EXPECT_EQ(store.ConsType,
+            (std::vector<Relation>{Relation::kLessEqual, Relation::kEqual, Relation::kLessEqual}));
   EXPECT_EQ(store.RhsVec, (std::vector<double>{4, 6, 0}));
   EXPECT_EQ(store.CoefMatrix[0], (std::vector<double>{1, -3, 1}));
   EXPECT_EQ(store.CoefMatrix[1], (std::vector<double>{2, 0, 1}));
@@ -433,7 +437,7 @@ TEST(SolveTest, CancelRequestStopsAtTheNextPivot) {
   SolverState state;
   SolveProgress progress;
   progress.CancelRequested = true;
-  EXPECT_EQ(Solve(store, state, &progress), SolveMessage::kCancelled);
+  EXPECT_EQ(Solve(store, state, {.Progress = &progress}), SolveMessage::kCancelled);
   EXPECT_EQ(progress.Pivots.load(), 1);
 }
 

@@ -40,7 +40,8 @@ struct SolveRun {
 SolveRun SolveOnce(const ModelStore& model, SolveEngine engine, bool observe) {
   SolveRun run{model, {}, SolveMessage::kNone, {}};
   StepRecorder recorder(run.Record);
-  run.Message = Solve(run.Store, run.State, nullptr, engine, observe ? &recorder : nullptr);
+  run.Message =
+      Solve(run.Store, run.State, {.Engine = engine, .Observer = observe ? &recorder : nullptr});
   return run;
 }
 
@@ -154,7 +155,7 @@ TEST(RecordingTest, PivotSequenceReproducesTheSolve) {
     SolverState state;
     state.StdModel.ColCount = store.VarCount;
     state.StdModel.RowCount = store.ConsCount;
-    state.IsMin = store.OptType == 1;
+    state.IsMin = IsMinimise(store);
     AnalyseModel(store, state);
     BuildStandardForm(store, state);
     if (state.NeedPhase1) SetPhase1Costs(state);
@@ -266,11 +267,11 @@ TEST(RecordingTest, StepViewSizeLimit) {
     model.ConsCount = c.Rows;
     AllocModel(model);
     for (int32_t j = 0; j < c.Vars; ++j) {
-      model.VarSign[j] = std::string(kSignNonNeg);
+      model.VarSign[j] = Sign::kNonNeg;
       for (int32_t i = 0; i < c.Rows; ++i) model.CoefMatrix[j][i] = 1.0 + i + j;
     }
     for (int32_t i = 0; i < c.Rows; ++i) {
-      model.ConsType[i] = std::string(kRelLessEqual);
+      model.ConsType[i] = Relation::kLessEqual;
       model.RhsVec[i] = 10.0;
     }
     const TableauSize size = TableauSizeOf(model);

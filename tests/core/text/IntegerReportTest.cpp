@@ -21,9 +21,9 @@ ModelStore IntegerModel() {
   AllocModel(store);
   store.CostVec = {3, 2, 1};
   store.CoefMatrix = {{1}, {1}, {1}};
-  store.ConsType = {"<="};
+  store.ConsType = {Relation::kLessEqual};
   store.RhsVec = {4.5};
-  store.VarSign = {">=0", ">=0", ">=0"};
+  store.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kNonNeg};
   store.VarKinds = {VarKind::kInteger, VarKind::kContinuous, VarKind::kBinary};
   return store;
 }

@@ -22,9 +22,11 @@ ModelStore MakeStore(std::vector<double> costs, std::vector<std::vector<double>>
   AllocModel(store);
   store.CostVec = std::move(costs);
   store.CoefMatrix = std::move(columns);
-  store.ConsType = std::move(relations);
+  store.ConsType.clear();
+  for (const std::string& rel : relations) store.ConsType.push_back(ParseRelation(rel).value());
   store.RhsVec = std::move(rhs);
-  store.VarSign = std::move(signs);
+  store.VarSign.clear();
+  for (const std::string& sign : signs) store.VarSign.push_back(ParseSign(sign).value());
   if (!solution.empty()) store.Solution = std::move(solution);
   return store;
 }
@@ -170,8 +172,6 @@ TEST(ReportTest, SignConditionLine) {
       {{">=0", ">=0", ">=0"}, false, false, "          "},
       {{">=0", "无约束", ">=0"}, false, false, "          "},
       {{">=0", "无约束", ">=0"}, true, true, "          X1，X3>=0，X2为无约束"},
-      // Any text other than ">=0" counts as free.
-      {{"", ">=0", ">= 0"}, true, true, "          X2>=0，X1，X3为无约束"},
       // Flags restored from a file decide which lists are written at all;
       // an empty list stays empty.
       {{"无约束", "无约束", "无约束"}, true, true, "          >=0，X1，X2，X3为无约束"},

@@ -49,11 +49,11 @@ SampleModel BigSample() {
   AllocModel(s);
   for (int j = 0; j < 20; ++j) {
     s.CostVec[j] = j + 1;
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     for (int i = 0; i < 20; ++i) s.CoefMatrix[j][i] = (i + j) % 5;
   }
   for (int i = 0; i < 20; ++i) {
-    s.ConsType[i] = "<=";
+    s.ConsType[i] = Relation::kLessEqual;
     s.RhsVec[i] = 10 + i;
   }
   return big;

@@ -21,12 +21,12 @@ SampleModel DietSample() {
   ModelStore& s = m.Store;
   s.VarCount = 2;
   s.ConsCount = 2;
-  s.OptType = 1;
+  s.OptType = Direction::kMin;
   AllocModel(s);
   s.CostVec = {2, 3};
   s.RhsVec = {4, 6};
-  s.ConsType = {">=", ">="};
-  s.VarSign = {">=0", ">=0"};
+  s.ConsType = {Relation::kGreaterEqual, Relation::kGreaterEqual};
+  s.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   s.CoefMatrix = {{1, 3}, {2, 1}};
   s.Solution = {1.6, 1.2};
   m.Outcome = {kUniqueOptimum, -6.8, true, true, false};
@@ -55,7 +55,7 @@ SampleModel InfeasibleSample() {
   AllocModel(s);
   s.CostVec = {1, 1};
   s.RhsVec = {2, 4};
-  s.ConsType = {"<=", ">="};
+  s.ConsType = {Relation::kLessEqual, Relation::kGreaterEqual};
   s.CoefMatrix = {{1, 1}, {1, 1}};
   s.Solution = {0, 0};
   m.Outcome = {kInfeasible, -2.0, false, true, false};

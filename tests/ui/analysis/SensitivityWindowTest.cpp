@@ -41,7 +41,7 @@ SampleModel InfeasibleSample() {
   AllocModel(s);
   s.CostVec = {1, 1};
   s.RhsVec = {2, 4};
-  s.ConsType = {"<=", ">="};
+  s.ConsType = {Relation::kLessEqual, Relation::kGreaterEqual};
   s.CoefMatrix = {{1, 1}, {1, 1}};
   s.Solution = {0, 0};
   m.Outcome = {kInfeasible, -2.0, false, true, false};

@@ -23,8 +23,8 @@ SampleModel ManyOptimaSample() {
   AllocModel(s);
   s.CostVec = {1, 1};
   s.RhsVec = {4, 2};
-  s.ConsType = {"<=", "<="};
-  s.VarSign = {">=0", ">=0"};
+  s.ConsType = {Relation::kLessEqual, Relation::kLessEqual};
+  s.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   s.CoefMatrix = {{1, 1}, {1, -1}};
   s.Solution = {3, 1};
   m.Outcome = {kManyOptima, 4.0, false, true, false};

@@ -18,8 +18,8 @@ SampleModel InfeasibleSample() {
   AllocModel(s);
   s.CostVec = {1, 1};
   s.RhsVec = {2, 4};
-  s.ConsType = {"<=", ">="};
-  s.VarSign = {">=0", ">=0"};
+  s.ConsType = {Relation::kLessEqual, Relation::kGreaterEqual};
+  s.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   s.CoefMatrix = {{1, 1}, {1, 1}};
   m.Outcome = {kInfeasible, -2.0, false, true, false};
   return m;

@@ -135,7 +135,7 @@ class OutputAndRecentTest : public MainWindowTest {
     for (int j = 0; j < s.VarCount; ++j) {
       // Long numbers: a line broken inside one would show part of it.
       s.CostVec[j] = 1000 + j + 0.20302030718483;
-      s.VarSign[j] = ">=0";
+      s.VarSign[j] = Sign::kNonNeg;
       // Only the first eight variables appear in the constraints, so those
       // lines fit the page.
       for (int i = 0; i < s.ConsCount; ++i) {
@@ -144,7 +144,7 @@ class OutputAndRecentTest : public MainWindowTest {
     }
     for (int i = 0; i < s.ConsCount; ++i) {
       s.RhsVec[i] = 10 + i;
-      s.ConsType[i] = "<=";
+      s.ConsType[i] = Relation::kLessEqual;
     }
     return m;
   }

@@ -284,11 +284,11 @@ TEST_F(MainWindowTest, LargestModelReportHasAllLines) {
   AllocModel(s);
   for (int j = 0; j < 1000; ++j) {
     s.CostVec[j] = 1 + j % 5;
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     for (int i = 0; i < 1000; ++i) s.CoefMatrix[j][i] = (i + j) % 7 - 3;
   }
   for (int i = 0; i < 1000; ++i) {
-    s.ConsType[i] = "<=";
+    s.ConsType[i] = Relation::kLessEqual;
     s.RhsVec[i] = 100 + i;
   }
   const QString path = WriteSample(QStringLiteral("big.lpd"), big);

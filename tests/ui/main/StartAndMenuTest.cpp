@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {
   AllocModel(s);
   for (int j = 0; j < 60; ++j) {
     s.CostVec[j] = 1000 + j;
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     s.CoefMatrix[j] = {1.5, 2.5, 3.5};
   }
   MakeUntitledModel(wide);
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, LongLinesBreakBetweenTermsOnly) {
   AllocModel(s);
   for (int j = 0; j < 60; ++j) {
     s.CostVec[j] = j % 2 == 0 ? 1000.20302030718483 + j : -7.5e-20 * (j + 1);
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     s.CoefMatrix[j] = {1.5, 2.5, j < 4 ? 3.5 : 0.0};
   }
   MakeUntitledModel(wide);

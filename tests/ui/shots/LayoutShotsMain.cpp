@@ -56,10 +56,10 @@ tarnel::ModelStore Model(int n, int m) {
   tarnel::ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   tarnel::AllocModel(s);
-  for (int j = 0; j < n; ++j) s.VarSign[j] = ">=0";
-  for (int i = 0; i < m; ++i) s.ConsType[i] = "<=";
+  for (int j = 0; j < n; ++j) s.VarSign[j] = Sign::kNonNeg;
+  for (int i = 0; i < m; ++i) s.ConsType[i] = Relation::kLessEqual;
   return s;
 }
 

@@ -27,12 +27,12 @@ ModelStore FreeTwoPhase() {
   ModelStore s;
   s.VarCount = 3;
   s.ConsCount = 2;
-  s.OptType = 1;
+  s.OptType = Direction::kMin;
   AllocModel(s);
   s.CostVec = {-1, 2, 0.5};
   s.RhsVec = {4, 1.5};
-  s.ConsType = {"<=", "="};
-  s.VarSign = {">=0", ">=0", "无约束"};
+  s.ConsType = {Relation::kLessEqual, Relation::kEqual};
+  s.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kFree};
   s.CoefMatrix = {{1, 1}, {1, 0}, {0, -1}};
   return s;
 }
@@ -42,12 +42,12 @@ ModelStore Thirds() {
   ModelStore s;
   s.VarCount = 3;
   s.ConsCount = 3;
-  s.OptType = 0;
+  s.OptType = Direction::kMax;
   AllocModel(s);
   s.CostVec = {2, 1, 1};
   s.RhsVec = {2, 2, 1};
-  s.ConsType = {"<=", "<=", ">="};
-  s.VarSign = {">=0", ">=0", ">=0"};
+  s.ConsType = {Relation::kLessEqual, Relation::kLessEqual, Relation::kGreaterEqual};
+  s.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kNonNeg};
   s.CoefMatrix = {{3, 1, 1}, {1, 3, 1}, {1, 0, 2}};
   return s;
 }

@@ -173,12 +173,12 @@ TEST_F(StepsWindowTest, TooLargeModel) {
   s.ConsCount = 20;
   AllocModel(s);
   for (int32_t j = 0; j < s.VarCount; ++j) {
-    s.VarSign[j] = ">=0";
+    s.VarSign[j] = Sign::kNonNeg;
     s.CostVec[j] = 1.0;
     for (int32_t i = 0; i < s.ConsCount; ++i) s.CoefMatrix[j][i] = 1.0;
   }
   for (int32_t i = 0; i < s.ConsCount; ++i) {
-    s.ConsType[i] = "<=";
+    s.ConsType[i] = Relation::kLessEqual;
     s.RhsVec[i] = 1.0;
   }
   big.Outcome = {kManyOptima, 1.0, false, true, false};

@@ -132,7 +132,7 @@ TEST_F(PageThreeTest, CellWithOpenEditorIsCheckedAsShown) {
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_EQ(app_.Store.CoefMatrix[0][0], 2.0);
   EXPECT_EQ(app_.Store.CoefMatrix[1][1], 0.0) << "too small for binary64: stored as 0";
-  EXPECT_EQ(app_.Store.ConsType[2], ">=");
+  EXPECT_EQ(app_.Store.ConsType[2], Relation::kGreaterEqual);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(ClipboardTest, SpreadsheetBlockFillsPage3AndIsClippedToTheGrid) {
   ASSERT_EQ(s.ConsCount, 2);
   EXPECT_EQ(s.CoefMatrix[1][0], -1.5);
   EXPECT_EQ(s.CoefMatrix[0][1], 100.0);
-  EXPECT_EQ(s.ConsType, (std::vector<std::string>{"<=", ">="}));
+  EXPECT_EQ(s.ConsType, (std::vector<Relation>{Relation::kLessEqual, Relation::kGreaterEqual}));
   EXPECT_EQ(s.RhsVec, (std::vector<double>{4.0, 2.0}));
 }
 

@@ -136,11 +136,11 @@ TEST_F(WizardTest, ComputeCommitsEveryEntry) {
   const ModelStore& s = app_.Store;
   EXPECT_EQ(s.VarCount, 3);
   EXPECT_EQ(s.ConsCount, 2);
-  EXPECT_EQ(s.OptType, 1);
+  EXPECT_EQ(s.OptType, Direction::kMin);
   EXPECT_EQ(s.CostVec, (std::vector<double>{-1, 2, 0.5}));
-  EXPECT_EQ(s.VarSign, (std::vector<std::string>{">=0", ">=0", "无约束"}));
+  EXPECT_EQ(s.VarSign, (std::vector<Sign>{Sign::kNonNeg, Sign::kNonNeg, Sign::kFree}));
   EXPECT_EQ(s.RhsVec, (std::vector<double>{4, 1.5}));
-  EXPECT_EQ(s.ConsType, (std::vector<std::string>{"<=", "="}));
+  EXPECT_EQ(s.ConsType, (std::vector<Relation>{Relation::kLessEqual, Relation::kEqual}));
   EXPECT_EQ(s.CoefMatrix, (std::vector<std::vector<double>>{{1, 1}, {1, 0}, {0, -1}}));
   EXPECT_EQ(s.ColWidth.size(), 3u) << "sized for the new model";
   // Min -x1 + 2x2 + 0.5x3 with x1 + x2 <= 4, x1 - x3 = 1.5, x3 free.

@@ -149,7 +149,7 @@ TEST_F(WizardTest, ExtraListRowsAreIgnored) {
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
   EXPECT_EQ(app_.Store.CostVec, (std::vector<double>{3, 5}));
-  EXPECT_EQ(app_.Store.VarSign, (std::vector<std::string>{">=0", "无约束"}));
+  EXPECT_EQ(app_.Store.VarSign, (std::vector<Sign>{Sign::kNonNeg, Sign::kFree}));
   EXPECT_FALSE(app_.Flags.ModelChanged) << "same entries as the store";
 }
 

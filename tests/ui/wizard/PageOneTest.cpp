@@ -102,11 +102,11 @@ TEST_F(WizardTest, BothCountsWrongReportsOnlyTheFirst) {
 TEST_F(WizardTest, NewModelOpensOnDefaultsOfPageOne) {
   app_.Store.VarCount = 4;  // left over without a model: reset on creation
   app_.Store.ConsCount = 4;
-  app_.Store.OptType = 1;
+  app_.Store.OptType = Direction::kMin;
   Open();
   EXPECT_EQ(app_.Store.VarCount, 0);
   EXPECT_EQ(app_.Store.ConsCount, 0);
-  EXPECT_EQ(app_.Store.OptType, 0);
+  EXPECT_EQ(app_.Store.OptType, Direction::kMax);
   EXPECT_EQ(Edit1()->text(), QStringLiteral("2"));
   EXPECT_EQ(Edit2()->text(), QStringLiteral("3"));
   EXPECT_EQ(CB1()->currentText(), QStringLiteral("Max"));

@@ -81,12 +81,14 @@ inline void PutModel(AppState& app, const StoredModel& model) {
   ModelStore& s = app.Store;
   s.VarCount = static_cast<int32_t>(model.Costs.size());
   s.ConsCount = static_cast<int32_t>(model.Rhs.size());
-  s.OptType = model.OptType;
+  s.OptType = DirectionFromCode(model.OptType);
   AllocModel(s);
   s.CostVec = model.Costs;
-  s.VarSign = model.Signs;
+  s.VarSign.clear();
+  for (const std::string& sign : model.Signs) s.VarSign.push_back(ParseSign(sign).value());
   s.RhsVec = model.Rhs;
-  s.ConsType = model.Relations;
+  s.ConsType.clear();
+  for (const std::string& rel : model.Relations) s.ConsType.push_back(ParseRelation(rel).value());
   for (int32_t j = 0; j < s.VarCount; ++j) {
     for (int32_t i = 0; i < s.ConsCount; ++i) {
       s.CoefMatrix[j][i] = model.Rows[static_cast<size_t>(i)][static_cast<size_t>(j)];
