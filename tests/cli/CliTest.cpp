@@ -170,7 +170,8 @@ TEST_F(CliTest, UnreadableModelFailsWithTheOpenMessage) {
       {.Args = {"solve", truncated.string(), "-o", (dir_ / "out.lpd").string()},
        .Reason = "file shorter than the " + std::to_string(full) + " bytes its counts need (" +
                  counts + "; " + std::to_string(full - 1) + " bytes)"},
-      {.Args = {"show", dir_.string()}, .Reason = "cannot open the file: Is a directory"},
+      // a directory opens for reading and is refused as not a regular file
+      {.Args = {"show", dir_.string()}, .Reason = "not a regular file"},
       // no ".lpd" is added on reading
       {.Args = {"solve", (kExamples / "report-max").string()}, .Reason = no_such},
   };
