@@ -1,6 +1,8 @@
 #include "cli/ModelInput.h"
 
+#include <charconv>
 #include <clocale>
+#include <cstddef>
 
 #include "core/exact/ExactFallback.h"
 #include "core/files/FileAccess.h"
@@ -58,11 +60,36 @@ std::optional<std::string> ParseModelArguments(std::span<const std::string_view>
   return path;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
+bool TakeSolveSettings(std::vector<std::string_view>& args, SolveSettings& settings) {
+  bool seen = false;
+  for (size_t k = 0; k < args.size();) {
+    if (args[k] != "--time-limit") {
+      ++k;
+      continue;
+    }
+    if (seen || k + 1 >= args.size()) return false;
+    const std::string_view text = args[k + 1];
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+        seconds > kLongestTimeLimit.count()) {
+      return false;
+    }
+    settings.TimeLimit = std::chrono::seconds(seconds);
+    seen = true;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
+               args.begin() + static_cast<std::ptrdiff_t>(k) + 2);
+  }
+  return true;
+}
+
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const SolveSettings& settings) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  return SolveWithExactFallback(store, state);
+  ExactHelperOptions helper;
+  helper.TimeLimit = settings.TimeLimit;
+  return SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, helper);
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

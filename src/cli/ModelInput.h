@@ -3,11 +3,13 @@
 // ".lpd" model file, as the commands always have.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/FileResult.h"
 #include "core/model/ModelStore.h"
@@ -34,9 +36,24 @@ struct CommandFlag {
 [[nodiscard]] std::optional<std::string> ParseModelArguments(std::span<const std::string_view> args,
                                                              std::span<const CommandFlag> flags);
 
+// What every command that solves takes besides its own arguments.
+inline constexpr std::chrono::seconds kDefaultTimeLimit{600};
+inline constexpr std::chrono::seconds kLongestTimeLimit{86400};
+struct SolveSettings {
+  // The exact LP solver's time limit ("--time-limit SECONDS").
+  std::chrono::seconds TimeLimit = kDefaultTimeLimit;
+};
+
+// Takes "--time-limit SECONDS" (a whole number from 1 to 86400) out of args,
+// wherever it stands, into settings. False when it is given twice, without
+// a number or with one out of range.
+[[nodiscard]] bool TakeSolveSettings(std::vector<std::string_view>& args, SolveSettings& settings);
+
 // Solves the model as the wizard's Compute does: from a zero solution, with
-// the exact solve where rounding defeats the floating-point rules.
-[[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state);
+// the exact solve where rounding defeats the floating-point rules, its LP
+// solver given settings.TimeLimit.
+[[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state,
+                                           const SolveSettings& settings);
 
 // Prints one line to a stream (the commands' only output primitive); stdout
 // is flushed before a line goes to any other stream.

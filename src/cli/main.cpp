@@ -10,6 +10,10 @@
 //   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //   tarnel-cli convert IN OUT        (ConvertCommand.h)
 //
+// Any command takes "--time-limit SECONDS" (1..86400, default 600): how long
+// the exact LP solver may run where rounding defeats the floating-point
+// rules; when it runs out the command says so ("精确求解已达到时间限制…").
+//
 // MODEL may also be a ".lp" (CPLEX LP) or ".mps" (free MPS) file, imported
 // as tarnel-cli convert reads it; show then prints the model with no result.
 //
@@ -59,6 +63,7 @@ constexpr std::string_view kUsage =
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
     "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"
     "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
+    "  （求解的命令可加 --time-limit SECONDS：精确算术求解的时间上限，1 至 86400 秒，默认 600）\n"
     "  tarnel-cli --help                         显示本说明\n"
     "  tarnel-cli --version                      显示版本和许可证\n";
 constexpr std::string_view kVersion =
@@ -92,7 +97,7 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   return command;
 }
 
-int Run(const Command& command) {
+int Run(const Command& command, const SolveSettings& settings) {
   if (command.OutPath &&
       RefuseOutputOverInput(command.ModelPath, WithModelFileSuffix(*command.OutPath))) {
     return kExitFailed;
@@ -103,7 +108,7 @@ int Run(const Command& command) {
   if (command.Solve) {
     // As the wizard's Compute does; where rounding defeats the
     // floating-point rules, the exact solve answers.
-    const std::string_view message = SolveMessageText(SolveForCommand(store, state));
+    const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
     if (!message.empty()) PrintLine(stderr, message);
   }
 
@@ -129,7 +134,7 @@ int Run(const Command& command) {
 // arguments (the command name left out) returning the exit code.
 struct Subcommand {
   std::string_view Name;
-  int (*Run)(std::span<const std::string_view> args);
+  int (*Run)(std::span<const std::string_view> args, const SolveSettings& settings);
   bool OwnUsage = false;  // prints its own usage text on wrong usage
 };
 
@@ -142,7 +147,7 @@ constexpr Subcommand kSubcommands[] = {
 }  // namespace tarnel
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
@@ -153,11 +158,16 @@ int main(int argc, char** argv) {
       return tarnel::kExitOk;
     }
   }
+  tarnel::SolveSettings settings;
+  if (!tarnel::TakeSolveSettings(args, settings)) {
+    std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
+    return tarnel::kExitUsage;
+  }
   if (!args.empty()) {
     for (const tarnel::Subcommand& sub : tarnel::kSubcommands) {
       if (args[0] != sub.Name) continue;
       try {
-        const int code = sub.Run(std::span(args).subspan(1));
+        const int code = sub.Run(std::span(args).subspan(1), settings);
         if (code == tarnel::kExitUsage && !sub.OwnUsage) {
           std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
         }
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
     return tarnel::kExitUsage;
   }
   try {
-    return tarnel::Run(*command);
+    return tarnel::Run(*command, settings);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return tarnel::kExitFailed;

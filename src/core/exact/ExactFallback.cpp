@@ -87,10 +87,15 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // and state) is the one the rules give. The store is as the first run left
   // it: rows already rewritten, which a second rewrite leaves alone, and the
   // zeros of a refusal in Solution.
+  // A cancel ends as every cancel does (the caller restores what it saved);
+  // a refusal that stands only because the exact solve ran out of its time
+  // says so rather than blaming rounding.
+  bool timed_out = false;
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
-    if (state.StoppedAtDoubt && !cancelled) return Solve(store, state, progress, engine);
-    return message;
+    if (cancelled) return SolveMessage::kCancelled;
+    const SolveMessage end = state.StoppedAtDoubt ? Solve(store, state, progress, engine) : message;
+    return timed_out && NumericRefusal(end) ? SolveMessage::kExactTimedOut : end;
   };
 
   // The store is as the solve left it: rows rewritten, and Solution either
@@ -121,6 +126,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   const HelperOutcome second = ExactSolveWithHelper(store, &state, helper, progress);
   t.Tier2Ran = true;
   t.Tier2 = second.Run;
+  timed_out = second.Run == HelperStatus::kTimedOut;
   t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
   if (second.Answered && !RoundedOptimumHolds(store, second.Result)) {

@@ -51,10 +51,13 @@ struct ExactFallbackTrace {
 // one and the result is kExactAnswer. When it runs out of budget (time,
 // tableau size, pivot cap), the exact LP solver (ExactHelper.h) gets the
 // model (and the floating-point basis to start from, when helper asks for
-// it); its answer counts the same way. When neither answers (cancelled, the
-// helper missing, failed or out of time, values beyond the double range),
-// the floating-point outcome and message stand (after a cancel, those of
-// the early stop). An exact optimum whose nearest doubles are not an
+// it); its answer counts the same way. When neither answers (the helper
+// missing, failed or out of time, values beyond the double range), the
+// floating-point outcome and message stand, except that a refusal left
+// standing because the helper ran out of its time limit says so
+// (kExactTimedOut, not the rounding message). A cancel during either exact
+// path returns kCancelled (store and state partly updated, as after any
+// cancelled solve). An exact optimum whose nearest doubles are not an
 // optimal, feasible point (RoundedAnswer.h) ends "not solved" (state 4,
 // objective 0, solution zeros) with kNotRepresentable. progress->Exact is
 // set while either exact path runs.

@@ -22,19 +22,24 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   SolveMessage message = SolveMessage::kNone;
   const bool is_min = store.OptType == 1;
 
+  const auto started = std::chrono::steady_clock::now();
   std::thread worker([&] {
-    message = SolveWithExactFallback(store, state, &progress);
+    // No time limit on the exact solve here: the dialog shows that it runs
+    // and for how long, and its Cancel stops it.
+    ExactHelperOptions helper;
+    helper.TimeLimit = kNoHelperTimeLimit;
+    message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast, {}, helper);
     finished.store(true, std::memory_order_release);
   });
 
   // A short solve is waited for without processing events, so no input
   // reaches any window meanwhile, exactly as if it ran on this thread.
-  const auto deadline = std::chrono::steady_clock::now() + kQuietTime;
+  const auto deadline = started + kQuietTime;
   while (!finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!finished.load(std::memory_order_acquire)) {
-    SolveProgressDialog dialog(progress, finished, is_min, format, owner);
+    SolveProgressDialog dialog(progress, finished, is_min, format, started, owner);
     dialog.exec();
   }
   worker.join();
