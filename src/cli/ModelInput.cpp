@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
 #include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/ModelImport.h"
@@ -83,13 +84,17 @@ bool TakeSolveSettings(std::vector<std::string_view>& args, SolveSettings& setti
   return true;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const SolveSettings& settings) {
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const SolveSettings& settings,
+                             const IntegerOptions& options) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
   ExactHelperOptions helper;
-  helper.TimeLimit = settings.TimeLimit;
-  return SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, helper);
+  helper.TimeLimit = settings.TimeLimit.value_or(kDefaultTimeLimit);
+  const SolveMessage message = SolveModel(store, state, nullptr, options, helper);
+  // "Many optima" only when the optimal face holds a second point.
+  if (!HasIntegerVariables(store)) (void)SettleManyOptima(store, state);
+  return message;
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

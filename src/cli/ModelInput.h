@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/files/FileResult.h"
+#include "core/integer/IntegerSolve.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -40,8 +41,9 @@ struct CommandFlag {
 inline constexpr std::chrono::seconds kDefaultTimeLimit{600};
 inline constexpr std::chrono::seconds kLongestTimeLimit{86400};
 struct SolveSettings {
-  // The exact LP solver's time limit ("--time-limit SECONDS").
-  std::chrono::seconds TimeLimit = kDefaultTimeLimit;
+  // "--time-limit SECONDS": the exact LP solver's time limit (kDefaultTimeLimit
+  // when not given) and the branch and bound's (none when not given).
+  std::optional<std::chrono::seconds> TimeLimit;
 };
 
 // Takes "--time-limit SECONDS" (a whole number from 1 to 86400) out of args,
@@ -51,9 +53,11 @@ struct SolveSettings {
 
 // Solves the model as the wizard's Compute does: from a zero solution, with
 // the exact solve where rounding defeats the floating-point rules, its LP
-// solver given settings.TimeLimit.
+// solver given settings.TimeLimit; a model with integer or binary variables
+// by the exact branch and bound (options).
 [[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state,
-                                           const SolveSettings& settings);
+                                           const SolveSettings& settings,
+                                           const IntegerOptions& options = {});
 
 // Prints one line to a stream (the commands' only output primitive); stdout
 // is flushed before a line goes to any other stream.

@@ -29,6 +29,7 @@ constexpr int kExitNoResult = 3;
 struct PlotArguments {
   std::string ModelPath;
   std::string OutPath;
+  bool Lattice = false;  // --lattice: the integer points and the integer optimum
 };
 
 std::optional<PlotArguments> ParsePlotArguments(std::span<const std::string_view> args) {
@@ -38,6 +39,8 @@ std::optional<PlotArguments> ParsePlotArguments(std::span<const std::string_view
     if (args[k] == "-o" && !have_out && k + 1 < args.size() && !args[k + 1].empty()) {
       parsed.OutPath = std::string(args[++k]);
       have_out = true;
+    } else if (args[k] == "--lattice" && !parsed.Lattice) {
+      parsed.Lattice = true;
     } else if (!args[k].empty() && args[k][0] != '-' && parsed.ModelPath.empty()) {
       parsed.ModelPath = std::string(args[k]);
     } else {
@@ -87,12 +90,13 @@ int RunPlotCommand(std::span<const std::string_view> args, const SolveSettings& 
   qInstallMessageHandler(QuietQtMessages);
   QGuiApplication app(qt_argc, qt_argv.data());
 
-  const GraphPicture picture = MakeGraphPicture(store, format);
+  GraphPicture picture = MakeGraphPicture(store, format);
   const QString unavailable = GraphUnavailableText(picture);
   if (!unavailable.isEmpty()) {
     PrintLine(unavailable.toStdString());
     return kExitNoResult;
   }
+  ShowIntegerPoints(picture, parsed->Lattice);
   const FileResult written =
       WriteGraphFile(picture, QString::fromStdString(parsed->OutPath), kGraphExportSize);
   if (!written) {

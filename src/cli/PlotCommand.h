@@ -16,6 +16,7 @@ int RunPlotCommand(std::span<const std::string_view> args, const SolveSettings& 
 
 // The usage lines of the command, for the program's help text.
 inline constexpr std::string_view kPlotUsage =
-    "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n";
+    "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
+    "  tarnel-cli plot MODEL.lpd -o FILE --lattice      另画出可行域内的整数点和整数最优解\n";
 
 }  // namespace tarnel

@@ -23,8 +23,9 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     const std::set<std::string> all_core = {
-        "core/model",    "core/solver",  "core/files", "core/text",     "core/exact",
-        "core/analysis", "core/explain", "core/steps", "core/geometry", "core/interchange",
+        "core/model",    "core/solver",      "core/files",   "core/text",
+        "core/exact",    "core/analysis",    "core/explain", "core/steps",
+        "core/geometry", "core/interchange", "core/duality", "core/integer",
     };
     std::map<std::string, std::set<std::string>> rules = {
         {"core/model", {}},
@@ -37,6 +38,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         {"core/steps", {"core/model", "core/solver", "core/exact", "core/text"}},
         {"core/geometry", {"core/model", "core/exact"}},
         {"core/interchange", {"core/model", "core/files"}},
+        {"core/duality", {"core/model", "core/solver", "core/exact", "core/text"}},
+        {"core/integer", {"core/model", "core/solver", "core/exact"}},
         // The toolkit layer knows nothing of the windows above it; its grids
         // parse pasted blocks with the core's number texts.
         {"ui/platform", {"core/model", "core/text"}},

@@ -100,6 +100,19 @@ TEST_F(PlotCommandTest, UnreadableModelAndFailedWriteExitWithOne) {
                                 ": cannot create a temporary file: No such file or directory\n");
 }
 
+TEST_F(PlotCommandTest, LatticeAddsTheIntegerOptimum) {
+  // report-max: x1 <= 4, 2x2 <= 12, 3x1 + 2x2 <= 18; the integer optimum is (2, 6) too.
+  const fs::path plain = dir_ / "plain.svg";
+  const fs::path lattice = dir_ / "lattice.svg";
+  ASSERT_EQ(Plot("report-max.lpd", plain).ExitCode, 0);
+  const CliResult run = RunCli(
+      {"plot", (kExamples / "report-max.lpd").string(), "--lattice", "-o", lattice.string()}, dir_);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(ReadText(plain).find("整数最优解"), std::string::npos);
+  EXPECT_NE(ReadText(lattice).find("整数最优解"), std::string::npos);
+}
+
 TEST_F(PlotCommandTest, WrongUsageExitsWithTwo) {
   const std::string model = (kExamples / "report-max.lpd").string();
   const std::string svg = (dir_ / "a.svg").string();
@@ -112,6 +125,7 @@ TEST_F(PlotCommandTest, WrongUsageExitsWithTwo) {
       {"plot", model, model, "-o", svg},
       {"plot", model, "-o", svg, "-o", (dir_ / "b.svg").string()},
       {"plot", model, "-x", "-o", svg},
+      {"plot", model, "-o", svg, "--lattice", "--lattice"},
   };
   for (const auto& args : wrong) {
     const CliResult result = RunCli(args, dir_);

@@ -29,6 +29,7 @@ inline constexpr char kMenuSensitivity[] = "SensitivityItem";
 inline constexpr char kMenuExplain[] = "ExplainItem";
 inline constexpr char kMenuSteps[] = "StepsItem";
 inline constexpr char kMenuGraph[] = "GraphItem";
+inline constexpr char kMenuDual[] = "DualItem";
 
 // Main window: toolbar and report box.
 inline constexpr char kToolBar[] = "ToolBar1";
@@ -72,12 +73,16 @@ inline constexpr char kProgressCancel[] = "CancelSolve";
 inline constexpr char kProgressElapsed[] = "Elapsed";
 
 // Analysis windows.
+inline constexpr char kSensitivityWindow[] = "SensitivityWindow";
+inline constexpr char kWindowClose[] = "CloseButton";  // the 关闭 button of each analysis window
 inline constexpr char kSensitivityNote[] = "Note";
 inline constexpr char kSensitivityVariables[] = "VariableTable";
 inline constexpr char kSensitivityConstraints[] = "ConstraintTable";
 inline constexpr char kSensitivityExportCsv[] = "ExportCsv";
 inline constexpr char kExplainWindow[] = "ExplainWindow";
-inline constexpr char kCopyButton[] = "CopyButton";  // explanation, steps and graph windows
+inline constexpr char kDualWindow[] = "DualWindow";
+inline constexpr char kDualText[] = "DualText";
+inline constexpr char kCopyButton[] = "CopyButton";  // explanation, dual, steps and graph windows
 inline constexpr char kStepsWindow[] = "StepsWindow";
 inline constexpr char kStepList[] = "StepList";
 inline constexpr char kStepTable[] = "StepTable";
@@ -94,5 +99,6 @@ inline constexpr char kGraphWindow[] = "GraphWindow";
 inline constexpr char kGraphCanvas[] = "GraphCanvas";
 inline constexpr char kGraphExportPng[] = "ExportPngButton";
 inline constexpr char kGraphExportSvg[] = "ExportSvgButton";
+inline constexpr char kGraphLatticeSwitch[] = "LatticeSwitch";
 
 }  // namespace tarnel::testing

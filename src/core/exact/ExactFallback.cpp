@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/exact/RoundedAnswer.h"
@@ -87,17 +88,28 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // and state) is the one the rules give. The store is as the first run left
   // it: rows already rewritten, which a second rewrite leaves alone, and the
   // zeros of a refusal in Solution.
-  // A cancel ends as every cancel does (the caller restores what it saved);
-  // a refusal that stands only because the exact solve ran out of its time
-  // says so rather than blaming rounding.
-  bool timed_out = false;
+  // A cancel during the exact path is said as such: the refusal the early
+  // stop carries was never the rules' last word. A refusal that stands only
+  // because the exact LP solver ran out of its time says so rather than
+  // blaming rounding.
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
     if (cancelled) return SolveMessage::kCancelled;
     const SolveMessage end = state.StoppedAtDoubt ? Solve(store, state, progress, engine) : message;
+    const bool timed_out = t.Tier2Ran && t.Tier2 == HelperStatus::kTimedOut;
     return timed_out && NumericRefusal(end) ? SolveMessage::kExactTimedOut : end;
   };
 
+  if (const auto answer = SolveExactly(store, state, progress, options, helper, &t)) return *answer;
+  return refusal();
+}
+
+std::optional<SolveMessage> SolveExactly(ModelStore& store, SolverState& state,
+                                         SolveProgress* progress, const ExactOptions& options,
+                                         const ExactHelperOptions& helper,
+                                         ExactFallbackTrace* trace) {
+  ExactFallbackTrace local;
+  ExactFallbackTrace& t = trace ? *trace : local;
   // The store is as the solve left it: rows rewritten, and Solution either
   // the zeros of the commit (a refusal) or the floating-point optimum, which
   // stays until the exact answer is there.
@@ -112,7 +124,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   if (exact.Status == ExactStatus::kFinished) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
     if (!RoundedOptimumHolds(store, exact)) return NotRepresentable(store, state);
-    if (!ApplyExactResult(exact, store, state)) return refusal();
+    if (!ApplyExactResult(exact, store, state)) return std::nullopt;
     t.Tier = 1;
     t.ObjValue = exact.ObjValue;
     t.Solution = exact.Solution;
@@ -120,19 +132,18 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   }
   if (!HelperTakesOver(exact.Status, store)) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-    return refusal();
+    return std::nullopt;
   }
   start = Clock::now();
   const HelperOutcome second = ExactSolveWithHelper(store, &state, helper, progress);
   t.Tier2Ran = true;
   t.Tier2 = second.Run;
-  timed_out = second.Run == HelperStatus::kTimedOut;
   t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
   if (second.Answered && !RoundedOptimumHolds(store, second.Result)) {
     return NotRepresentable(store, state);
   }
-  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return refusal();
+  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return std::nullopt;
   t.Tier = 2;
   t.ObjValue = second.Result.ObjValue;
   t.Solution = second.Result.Solution;

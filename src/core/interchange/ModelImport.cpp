@@ -59,7 +59,13 @@ std::string Name(char letter, size_t number) {
   return name;
 }
 std::string VarName(int j) { return Name('X', static_cast<size_t>(j)); }
-std::string ConsName(size_t i) { return Name('C', i + 1); }
+// Constraints are named as the wizard's grid and the explanations name them
+// ("约束4"); "C4" would read as the wizard's objective coefficient C4.
+std::string ConsName(size_t i) {
+  std::string name("约束");
+  name.append(std::to_string(i + 1));
+  return name;
+}
 
 // One constraint of the store as the mapping builds it: a file row (Row > 0)
 // or a column bound (Column > 0, coefficient 1 on that column).
@@ -73,6 +79,7 @@ struct Constraint {
 struct Mapping {
   std::vector<Constraint> Constraints;
   std::vector<std::string> Signs;
+  std::vector<VarKind> Kinds;
   std::vector<std::string> Notes;
 };
 
@@ -108,9 +115,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
         map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
         map.Constraints.push_back({kRelLessEqual, ub, i, 0});
         map.Notes.push_back("约束" + Quoted(name) + "有两个界 " + NumberText(lb) + " 和 " +
-                            NumberText(ub) + "，拆成 " + ConsName(first) +
-                            "（>= " + NumberText(lb) + "）和 " + ConsName(first + 1) +
-                            "（<= " + NumberText(ub) + "）");
+                            NumberText(ub) + "，拆成" + ConsName(first) + "（>= " + NumberText(lb) +
+                            "）和" + ConsName(first + 1) + "（<= " + NumberText(ub) + "）");
         break;
       }
     }
@@ -119,8 +125,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
 
 void AddBoundRow(Mapping& map, int j, std::string_view relation, double value,
                  const std::string& what) {
-  map.Notes.push_back(what + "，另加约束 " + ConsName(map.Constraints.size()) + "：" + VarName(j) +
-                      " " + std::string(relation) + " " + NumberText(value));
+  map.Notes.push_back(what + "，另加" + ConsName(map.Constraints.size()) + "：" + VarName(j) + " " +
+                      std::string(relation) + " " + NumberText(value));
   map.Constraints.push_back({relation, value, 0, j});
 }
 
@@ -132,6 +138,15 @@ void MapColumns(glp_prob* problem, Mapping& map) {
     const std::string who =
         "变量" + Quoted(glp_get_col_name(problem, j)) + "（" + VarName(j) + "）";
     const int type = glp_get_col_type(problem, j);
+    const int kind = glp_get_col_kind(problem, j);
+    map.Kinds.push_back(kind == GLP_BV   ? VarKind::kBinary
+                        : kind == GLP_IV ? VarKind::kInteger
+                                         : VarKind::kContinuous);
+    if (kind == GLP_BV) {
+      // 0..1 is what binary means: no rows for its bounds.
+      map.Signs.emplace_back(kSignNonNeg);
+      continue;
+    }
     const bool lower_zero = (type == GLP_LO || type == GLP_DB) && lb == 0.0;
     map.Signs.emplace_back(lower_zero ? kSignNonNeg : kSignFree);
     const std::string made_free = lower_zero ? "" : "，改为无约束变量";
@@ -152,12 +167,6 @@ void MapColumns(glp_prob* problem, Mapping& map) {
 // The reasons to refuse a problem GLPK read, before anything is sized.
 std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
   const int columns = glp_get_num_cols(problem);
-  for (int j = 1; j <= columns; ++j) {
-    if (glp_get_col_kind(problem, j) != GLP_CV) {
-      return "变量" + Quoted(glp_get_col_name(problem, j)) +
-             "是整数变量：本程序只求解连续变量的线性规划";
-    }
-  }
   if (columns == 0) return std::string("文件中没有变量");
   if (columns > kMaxModelCount) {
     return "变量个数 " + std::to_string(columns) + " 超过 1000";
@@ -189,6 +198,8 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   const int direction = mps_sense.value_or(glp_get_obj_dir(problem));
   store.OptType = direction == GLP_MAX ? 0 : 1;
   AllocModel(store);
+  // A linear program's store keeps no kinds (all continuous).
+  if (HasIntegerVariables(map.Kinds)) store.VarKinds = map.Kinds;
 
   // Where each file row landed (a range row in two places).
   std::vector<std::vector<size_t>> places(static_cast<size_t>(glp_get_num_rows(problem)) + 1);

@@ -16,11 +16,16 @@
 // objective that is empty or all zero (a feasibility model, as the program
 // writes one) gives zero costs.
 //
+//   - An integer column (LP "General", MPS MARKER INTORG/INTEND or a UI
+//     bound) is integer, its bounds mapped as above; a binary column (LP
+//     "Binary", MPS BV, or an integer column bounded by exactly 0 and 1) is
+//     binary and ">=0", its 0..1 needing no constraint. A model with no such
+//     column keeps no kinds (all continuous).
 // Refused, with a Chinese Reason naming the line or the name: a file GLPK
-// cannot read (its message translated, with the line number), an integer or
-// binary column, a constant term in the objective (the store has no place for it, and dropping it
-// would change every objective value reported), no columns, no constraints, more than 1000 columns
-// or constraints (counted after the rewrites).
+// cannot read (its message translated, with the line number), a constant
+// term in the objective (the store has no place for it, and dropping it
+// would change every objective value reported), no columns, no constraints,
+// more than 1000 columns or constraints (counted after the rewrites).
 //
 // MPS has no standard place for the direction: GLPK reads every MPS file as a
 // minimisation. An OBJSENSE section (MAX, MAXIMIZE, MIN, MINIMIZE), as CPLEX

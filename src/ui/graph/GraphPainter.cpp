@@ -29,6 +29,8 @@ const QColor kRegionEdge(45, 100, 200);
 const QColor kOptimum(214, 39, 40);
 const QColor kGrid(232, 232, 232);
 const QColor kAxis(40, 40, 40);
+const QColor kLatticeDot(30, 30, 30);
+const QColor kIntegerOptimum(230, 110, 0);  // apart from the lines' colours
 const std::array<QColor, 8> kLineColours = {
     QColor(31, 119, 180),  QColor(44, 160, 44),  QColor(148, 103, 189), QColor(140, 86, 75),
     QColor(227, 119, 194), QColor(23, 190, 207), QColor(188, 189, 34),  QColor(127, 127, 127)};
@@ -366,6 +368,55 @@ void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& pi
   painter.restore();
 }
 
+// The integer points as small dots; the integer optimum as a square with
+// its coordinates, drawn last so that it stays visible beside the LP optimum.
+void DrawLatticeDots(QPainter& painter, const Frame& frame, const LatticePoints& lattice) {
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(kLatticeDot);
+  const double radius = std::max(1.5, frame.Unit * 0.16);
+  for (const ExactPoint& point : lattice.Points) {
+    painter.drawEllipse(frame.Map(point), radius, radius);
+  }
+  painter.restore();
+}
+
+void DrawIntegerOptimum(QPainter& painter, const Frame& frame, const GraphPicture& picture) {
+  const LatticePoints& lattice = picture.Lattice;
+  if (!lattice.HaveOptimum) return;
+  painter.save();
+  const QPointF at = frame.Map(lattice.Optimum);
+  const double half = frame.Unit * 0.42;
+  painter.setPen(QPen(Qt::white, frame.Unit * 0.12));
+  painter.setBrush(kIntegerOptimum);
+  painter.drawRect(QRectF(at - QPointF(half, half), at + QPointF(half, half)));
+  QFont bold = painter.font();
+  bold.setBold(true);
+  painter.setFont(bold);
+  DrawLabel(painter, at,
+            QStringLiteral("整数最优解") + Coordinates(lattice.Optimum, picture.Format),
+            kIntegerOptimum, frame.Plot,
+            (at.x() > frame.Plot.center().x() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom);
+  painter.restore();
+}
+
+// What the lattice picture adds to the caption.
+QString LatticeCaption(const GraphPicture& picture) {
+  const LatticePoints& lattice = picture.Lattice;
+  if (lattice.Status == LatticeStatus::kTooMany) return QStringLiteral("；整数点太密，未画出");
+  if (!lattice.Complete) return QStringLiteral("；图中只画出视野内的整数点");
+  if (!lattice.HaveOptimum) return QStringLiteral("；可行域内没有整数点");
+  const TwoVariableGraph& graph = picture.Graph;
+  QString text = QStringLiteral("；整数最优解 X=") + Coordinates(lattice.Optimum, picture.Format) +
+                 QStringLiteral("，") +
+                 (graph.IsMin ? QStringLiteral("MinZ=") : QStringLiteral("MaxZ=")) +
+                 Number(NearestDouble(lattice.OptimalValue), picture.Format);
+  if (lattice.OptimumCount > 1) {
+    text += QStringLiteral("（共%1个整数最优解）").arg(lattice.OptimumCount);
+  }
+  return text;
+}
+
 void DrawCentredNote(QPainter& painter, const QRectF& area, const QString& text, double unit) {
   painter.save();
   QFont font = painter.font();
@@ -382,30 +433,8 @@ void DrawCentredNote(QPainter& painter, const QRectF& area, const QString& text,
   painter.restore();
 }
 
-}  // namespace
-
-GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format) {
-  GraphPicture picture;
-  picture.Graph = BuildGraph(store);
-  if (picture.Graph.Status == GraphStatus::kReady) picture.View = ChooseView(picture.Graph);
-  picture.Format = format;
-  return picture;
-}
-
-QString GraphUnavailableText(const GraphPicture& picture) {
-  switch (picture.Graph.Status) {
-    case GraphStatus::kNotTwoVariables:
-      return QStringLiteral("图解法只适用于恰有两个变量的模型");
-    case GraphStatus::kNotFinite:
-      return QStringLiteral("模型中有非有限的数值，无法作图");
-    case GraphStatus::kReady:
-      break;
-  }
-  if (!picture.View.Finite()) return QStringLiteral("数值过大，无法作图");
-  return {};
-}
-
-QString GraphCaption(const GraphPicture& picture) {
+// The caption of the model and its LP outcome.
+QString ModelCaption(const GraphPicture& picture) {
   const TwoVariableGraph& graph = picture.Graph;
   const QString z = graph.IsMin ? QStringLiteral("MinZ=") : QStringLiteral("MaxZ=");
   const QString value = Number(NearestDouble(graph.OptimalValue), picture.Format);
@@ -429,6 +458,44 @@ QString GraphCaption(const GraphPicture& picture) {
       return QStringLiteral("可行域为空，无可行解");
   }
   if (!graph.Bounded) caption += QStringLiteral("（可行域无界）");
+  return caption;
+}
+
+}  // namespace
+
+void ShowIntegerPoints(GraphPicture& picture, bool show) {
+  picture.ShowLattice = show;
+  picture.Lattice = {};
+  if (!show || picture.Graph.Status != GraphStatus::kReady || !picture.View.Finite()) return;
+  const GraphView& view = picture.View;
+  picture.Lattice = IntegerPointsIn(picture.Graph, mpq_class(view.X0), mpq_class(view.X1),
+                                    mpq_class(view.Y0), mpq_class(view.Y1));
+}
+
+GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format) {
+  GraphPicture picture;
+  picture.Graph = BuildGraph(store);
+  if (picture.Graph.Status == GraphStatus::kReady) picture.View = ChooseView(picture.Graph);
+  picture.Format = format;
+  return picture;
+}
+
+QString GraphUnavailableText(const GraphPicture& picture) {
+  switch (picture.Graph.Status) {
+    case GraphStatus::kNotTwoVariables:
+      return QStringLiteral("图解法只适用于恰有两个变量的模型");
+    case GraphStatus::kNotFinite:
+      return QStringLiteral("模型中有非有限的数值，无法作图");
+    case GraphStatus::kReady:
+      break;
+  }
+  if (!picture.View.Finite()) return QStringLiteral("数值过大，无法作图");
+  return {};
+}
+
+QString GraphCaption(const GraphPicture& picture) {
+  QString caption = ModelCaption(picture);
+  if (picture.ShowLattice && !picture.Graph.Empty) caption += LatticeCaption(picture);
   return caption;
 }
 
@@ -478,7 +545,9 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   painter.setClipRect(frame.Plot.adjusted(-1, -1, 1, 1));
   DrawRegion(painter, frame, picture.Graph);
   DrawConstraintLines(painter, frame, picture.Graph);
+  if (picture.ShowLattice) DrawLatticeDots(painter, frame, picture.Lattice);
   DrawObjective(painter, frame, picture);
+  if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture);
   painter.restore();
   if (picture.Graph.Empty) DrawCentredNote(painter, frame.Plot, QStringLiteral("可行域为空"), unit);
   painter.restore();

@@ -7,7 +7,8 @@
 // where it goes on beyond the view), the objective's level line through the
 // optimum with an arrow towards improvement, the optimal vertex with its
 // coordinates, the optimal edge drawn thick, or a sentence saying that the
-// region is empty or the objective unbounded (with the direction it grows).
+// region is empty or the objective unbounded (with the direction it grows);
+// on request the integer points of the region and the integer optimum.
 #pragma once
 
 #include <QRectF>
@@ -15,6 +16,7 @@
 
 #include "core/geometry/GraphGeometry.h"
 #include "core/geometry/GraphView.h"
+#include "core/geometry/LatticePoints.h"
 #include "core/text/NumberText.h"
 
 class QPainter;
@@ -27,9 +29,18 @@ struct GraphPicture {
   TwoVariableGraph Graph;
   GraphView View;
   NumberFormat Format;  // decimal symbol of the coordinate and tick texts
+  // The lattice picture: the integer points of the region inside the view
+  // as dots and, when the view holds the whole bounded region, the integer
+  // optimum marked beside the LP optimum (ShowIntegerPoints fills Lattice).
+  bool ShowLattice = false;
+  LatticePoints Lattice;
 };
 
 [[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);
+
+// Turns the lattice picture on (computing the integer points of the view)
+// or off.
+void ShowIntegerPoints(GraphPicture& picture, bool show);
 
 // The sentence shown instead of a picture, empty when there is a picture.
 [[nodiscard]] QString GraphUnavailableText(const GraphPicture& picture);

@@ -1,5 +1,6 @@
 #include "ui/graph/GraphWindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/graph/GraphExport.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 
@@ -44,7 +46,14 @@ GraphWindow::GraphWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
       add_button("ExportSvgButton", QStringLiteral("导出SVG..."), &GraphWindow::ExportSvg));
   buttons->addWidget(
       add_button("CopyButton", QStringLiteral("复制图形"), &GraphWindow::CopyToClipboard));
+  lattice_ = new QCheckBox(QStringLiteral("整数点"), this);
+  lattice_->setObjectName(QStringLiteral("LatticeSwitch"));
+  lattice_->setToolTip(QStringLiteral("画出可行域内的整数点，并标出整数最优解"));
+  connect(lattice_, &QCheckBox::toggled, this, &GraphWindow::ShowLattice);
+  buttons->addWidget(lattice_);
   buttons->addStretch(1);
+  buttons->addWidget(MakeCloseButton(*this));
+  CloseOnEscape(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(canvas_, 1);
@@ -54,6 +63,14 @@ GraphWindow::GraphWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
 
 void GraphWindow::Refresh() {
   picture_ = MakeGraphPicture(app_.Store, app_.Format);
+  ShowIntegerPoints(picture_, lattice_->isChecked());
+  canvas_->update();
+}
+
+void GraphWindow::ShowLattice(bool show) {
+  if (lattice_->isChecked() != show) lattice_->setChecked(show);  // calls back here
+  if (picture_.ShowLattice == show) return;
+  ShowIntegerPoints(picture_, show);
   canvas_->update();
 }
 

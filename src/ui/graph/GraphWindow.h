@@ -3,10 +3,13 @@
 // as PNG or SVG and to copy it to the clipboard.
 //
 // Object names: GraphWindow, GraphCanvas, ExportPngButton, ExportSvgButton,
-// CopyButton.
+// CopyButton, LatticeSwitch (the check box "整数点": the integer points of
+// the region and the integer optimum, off at first).
 #pragma once
 
 #include <QWidget>
+
+class QCheckBox;
 
 #include "ui/AppState.h"
 #include "ui/graph/GraphPainter.h"
@@ -38,6 +41,7 @@ class GraphWindow : public QWidget {
   void ExportPng();
   void ExportSvg();
   void CopyToClipboard();
+  void ShowLattice(bool show);
 
  private:
   void Export(const QString& suffix, const QString& filter);
@@ -46,6 +50,7 @@ class GraphWindow : public QWidget {
   Dialogs& dialogs_;
   GraphPicture picture_;
   GraphCanvas* canvas_ = nullptr;
+  QCheckBox* lattice_ = nullptr;
 };
 
 }  // namespace tarnel

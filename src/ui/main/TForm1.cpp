@@ -14,11 +14,13 @@
 #include <QToolButton>
 #include <utility>
 
+#include "ui/analysis/DualWindow.h"
 #include "ui/analysis/SensitivityWindow.h"
 #include "ui/explain/ExplainWindow.h"
 #include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
+#include "ui/main/ReportBox.h"
 #include "ui/main/ReportFont.h"
 #include "ui/steps/StepsWindow.h"
 #include "ui/wizard/TForm2.h"
@@ -109,6 +111,10 @@ void TForm1::CreateMenu() {
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
   AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
+  AnalysisMenu_->addSeparator();
+  DualItem_ = add_item(AnalysisMenu_, "DualItem", QStringLiteral("对偶问题"), QKeySequence(),
+                       &TForm1::DualItemClick);
+  DualItem_->setEnabled(false);  // until a model is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
@@ -125,6 +131,17 @@ void TForm1::ExplainClick() {
   explain_window_->show();
   explain_window_->raise();
   explain_window_->activateWindow();
+}
+
+void TForm1::DualItemClick() {
+  if (dual_window_.isNull()) {
+    dual_window_ = new DualWindow(app_, this);
+    connect(this, &TForm1::ReportShown, dual_window_.data(), &DualWindow::Refresh);
+  }
+  dual_window_->Refresh();
+  dual_window_->show();
+  dual_window_->raise();
+  dual_window_->activateWindow();
 }
 
 void TForm1::CreateToolBar() {
@@ -162,14 +179,14 @@ void TForm1::CreateToolBar() {
 }
 
 void TForm1::CreateMemo() {
-  Memo1_ = new QPlainTextEdit(this);
+  Memo1_ = new ReportBox(this);
   Memo1_->setObjectName(QStringLiteral("Memo1"));
   Memo1_->setReadOnly(true);
   Memo1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1_->setUndoRedoEnabled(false);
   Memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  // A term list longer than the box breaks at a space where there is one,
-  // anywhere otherwise (model lines often have no space at all).
+  // A line longer than the box breaks between terms (ReportBox); a single
+  // term wider than the box, where it must.
   Memo1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -187,7 +204,7 @@ void TForm1::FormCreate() {
   QString program_dir = QCoreApplication::applicationDirPath();
   if (!program_dir.endsWith(QLatin1Char('/'))) program_dir += QLatin1Char('/');
   SetCurrentFile(program_dir, QStringLiteral("无工程名"));
-  Memo1_->setPlainText(QStringLiteral("当前无模型"));
+  Memo1_->SetLines({QStringLiteral("当前无模型")});
 }
 
 void TForm1::SetCurrentFile(const QString& path, const QString& name) {

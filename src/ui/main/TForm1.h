@@ -25,11 +25,12 @@ class QDragEnterEvent;
 class QDropEvent;
 class QEvent;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace tarnel {
 
+class DualWindow;
+class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
 class StepsWindow;
@@ -73,6 +74,8 @@ class TForm1 : public QMainWindow {
   void ExplainClick();
   // "分析" > "单纯形表": opens (or raises) the step window of the current model.
   void StepsItemClick();
+  // "分析" > "对偶问题": opens (or raises) the window of the current model's dual.
+  void DualItemClick();
 
   // Opens the model file at path as Open does after its dialog: the save
   // question first when the current model is changed or untitled, then the
@@ -118,6 +121,9 @@ class TForm1 : public QMainWindow {
   void RebuildRecentMenu();
   [[nodiscard]] QStringList ReportLines() const;
   [[nodiscard]] QString ExportName(const QString& suffix) const;
+  // Where the file dialogs start (TForm1Commands.cpp).
+  [[nodiscard]] QString DialogStart() const;
+  [[nodiscard]] QString DialogDirectory() const;
   void RunWizard();
   void ShowReport();
   void EnableSaving();
@@ -129,7 +135,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   WizardRunner wizard_runner_;
 
-  QPlainTextEdit* Memo1_ = nullptr;
+  ReportBox* Memo1_ = nullptr;
   QToolButton* NewItem_ = nullptr;
   QToolButton* Open_ = nullptr;
   QToolButton* Save_ = nullptr;
@@ -153,6 +159,8 @@ class TForm1 : public QMainWindow {
   QPointer<ExplainWindow> explain_window_;
   QAction* StepsItem_ = nullptr;
   StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
+  QAction* DualItem_ = nullptr;
+  QPointer<DualWindow> dual_window_;
   QMenu* RecentMenu_ = nullptr;
   QAction* PrintItem_ = nullptr;
   QAction* ExportPdfItem_ = nullptr;

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
+#include "core/integer/IntegerSolve.h"
 #include "ui/wizard/SolveProgressDialog.h"
 
 namespace tarnel {
@@ -24,11 +26,17 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
 
   const auto started = std::chrono::steady_clock::now();
   std::thread worker([&] {
-    // No time limit on the exact solve here: the dialog shows that it runs
-    // and for how long, and its Cancel stops it.
+    // No time limit on the exact LP solver here: the dialog shows that it
+    // runs and for how long, and its Cancel stops it.
     ExactHelperOptions helper;
     helper.TimeLimit = kNoHelperTimeLimit;
-    message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast, {}, helper);
+    message = SolveModel(store, state, &progress, {}, helper);
+    // "Many optima" only when the optimal face holds a second point.
+    if (!HasIntegerVariables(store)) {
+      (void)SettleManyOptima(store, state, &progress.CancelRequested);
+    }
+    if (progress.CancelRequested.load(std::memory_order_relaxed))
+      message = SolveMessage::kCancelled;
     finished.store(true, std::memory_order_release);
   });
 

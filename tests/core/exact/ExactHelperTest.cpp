@@ -254,6 +254,7 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
     const SolveMessage message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast,
                                                         NoTime(), helper, &trace);
     user.join();
+    // A cancel is said as such, never as the early stop's refusal.
     EXPECT_EQ(message, c.Message) << c.Path;
     EXPECT_EQ(trace.Tier2, c.Run) << c.Path;
     EXPECT_EQ(store, plain) << c.Path;

@@ -52,6 +52,60 @@ TEST(GraphPictureTest, CaptionSaysTheOutcome) {
   }
 }
 
+TEST(GraphPictureTest, LatticeCaptionSaysTheIntegerOptimum) {
+  const std::vector<CaptionCase> cases = {
+      // Relaxation 41.25 at (9/4, 15/4); the integer optimum 40 at (0, 5).
+      {"textbook integer program",
+       {0, {5, 8}, {}, {{1, 1}, {5, 9}}, {"<=", "<="}, {6, 45}},
+       "唯一最优解 X=(2.25, 3.75)，MaxZ=41.25；整数最优解 X=(0, 5)，MaxZ=40"},
+      {"no integer point",
+       {0, {1, 1}, {}, {{4, 0}, {4, 0}, {0, 4}, {0, 4}}, {">=", "<=", ">=", "<="}, {1, 3, 1, 3}},
+       "唯一最优解 X=(0.75, 0.75)，MaxZ=1.5；可行域内没有整数点"},
+      {"three integer optima",
+       {0, {1, 1}, {}, {{1, 1}}, {"<="}, {2.5}},
+       "无穷多最优解（红色粗线上各点），如 X=(2.5, 0)，MaxZ=2.5；整数最优解 X=(0, 2)，MaxZ=2"
+       "（共3个整数最优解）"},
+      {"unbounded region",
+       {1, {1, 2}, {}, {{1, 1}}, {">="}, {2}},
+       "唯一最优解 X=(2, 0)，MinZ=2（可行域无界）；图中只画出视野内的整数点"},
+      {"empty region",
+       {0, {1, 1}, {}, {{1, 1}, {1, 1}}, {"<=", ">="}, {2, 4}},
+       "可行域为空，无可行解"},
+  };
+  for (const CaptionCase& c : cases) {
+    GraphPicture picture = MakeGraphPicture(MakeStore(c.Model), {});
+    ShowIntegerPoints(picture, true);
+    EXPECT_EQ(GraphCaption(picture).toStdString(), c.Caption) << c.Name;
+    ShowIntegerPoints(picture, false);
+    EXPECT_EQ(GraphCaption(picture), GraphCaption(MakeGraphPicture(MakeStore(c.Model), {})))
+        << c.Name;
+  }
+}
+
+// The integer optimum's orange square is drawn only with the lattice on.
+TEST(GraphPictureTest, LatticeDrawsDotsAndTheIntegerOptimum) {
+  const auto marker_pixels = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y) == QColor(230, 110, 0)) ++count;
+      }
+    }
+    return count;
+  };
+  GraphPicture picture =
+      MakeGraphPicture(MakeStore({0, {5, 8}, {}, {{1, 1}, {5, 9}}, {"<=", "<="}, {6, 45}}), {});
+  const QImage without = RenderGraphImage(picture, QSize(640, 480));
+  ShowIntegerPoints(picture, true);
+  ASSERT_EQ(picture.Lattice.Points.size(), 25u);
+  const QImage with = RenderGraphImage(picture, QSize(640, 480));
+  EXPECT_EQ(marker_pixels(without), 0);
+  EXPECT_GT(marker_pixels(with), 100);
+  if (const QString dir = qEnvironmentVariable("TARNEL_GRAPH_SHOTS"); !dir.isEmpty()) {
+    with.save(dir + QStringLiteral("/lattice.png"));
+  }
+}
+
 TEST(GraphPictureTest, CommaDecimalSymbolKeepsCoordinatesApart) {
   NumberFormat comma;
   comma.DecimalSeparator = ",";

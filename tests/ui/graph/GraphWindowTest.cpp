@@ -1,5 +1,6 @@
 // The item "图解法" and the graph window: enabled only for two variables,
 // following the model the report shows, exporting and copying the picture.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -166,6 +167,35 @@ TEST_F(GraphWindowTest, CopyPutsThePictureOnTheClipboard) {
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.size(), window->findChild<QWidget*>(QString::fromLatin1(kGraphCanvas))->size());
+}
+
+// The switch "整数点": off at first, the integer points and the integer
+// optimum on request, kept when the window follows another model.
+TEST_F(GraphWindowTest, LatticeSwitchShowsTheIntegerPoints) {
+  Compute(MaxSample());
+  GraphWindow* window = OpenGraph();
+  ASSERT_NE(window, nullptr);
+  auto* lattice = window->findChild<QCheckBox*>(QString::fromLatin1(kGraphLatticeSwitch));
+  ASSERT_NE(lattice, nullptr);
+  EXPECT_EQ(lattice->text(), QStringLiteral("整数点"));
+  EXPECT_FALSE(lattice->isChecked());
+  EXPECT_FALSE(window->Picture().ShowLattice);
+
+  QTest::mouseClick(lattice, Qt::LeftButton);
+  ASSERT_TRUE(window->Picture().ShowLattice);
+  // x1 <= 4, 2x2 <= 12, 3x1 + 2x2 <= 18: the best integer point is the LP optimum (2, 6).
+  ASSERT_TRUE(window->Picture().Lattice.HaveOptimum);
+  EXPECT_EQ(window->Picture().Lattice.Optimum, (ExactPoint{2, 6}));
+  Keep(window, "window-lattice.png");
+
+  Compute(ManyOptimaSample());
+  ASSERT_TRUE(window->Picture().ShowLattice);
+  EXPECT_EQ(window->Picture().Lattice.OptimalValue, 4);
+  EXPECT_EQ(window->Picture().Lattice.OptimumCount, 4);  // (0, 4), (1, 3), (2, 2), (3, 1)
+
+  QTest::mouseClick(lattice, Qt::LeftButton);
+  EXPECT_FALSE(window->Picture().ShowLattice);
+  EXPECT_TRUE(window->Picture().Lattice.Points.empty());
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "ui/analysis/DualWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "core/duality/DualModel.h"
+#include "core/duality/DualSolution.h"
+#include "core/duality/DualText.h"
+#include "core/exact/ExactFallback.h"
+#include "core/solver/Solve.h"
+#include "ui/main/ReportFont.h"
+
+namespace tarnel {
+namespace {
+
+const QString kWorking = QStringLiteral("正在计算对偶问题的最优解……");
+
+QString Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+DualWindow::DualWindow(const AppState& app, QWidget* parent)
+    : QWidget(parent, Qt::Window), app_(app) {
+  setObjectName(QStringLiteral("DualWindow"));
+  setWindowTitle(QStringLiteral("对偶问题"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("DualText"));
+  text_->setReadOnly(true);
+  text_->setUndoRedoEnabled(false);
+  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text_->setFont(ReportFont());
+
+  copy_ = new QPushButton(QStringLiteral("复制"), this);
+  copy_->setObjectName(QStringLiteral("CopyButton"));
+  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  close->setObjectName(QStringLiteral("CloseButton"));
+  connect(copy_, &QPushButton::clicked, this, &DualWindow::CopyText);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy_);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text_);
+  layout->addLayout(buttons);
+  resize(640, 420);
+}
+
+DualWindow::~DualWindow() { Cancel(); }
+
+void DualWindow::Cancel() {
+  if (running_) running_->CancelRequested.store(true);
+  running_.reset();
+}
+
+void DualWindow::Refresh() {
+  Cancel();
+  const int generation = ++generation_;
+  const std::vector<std::string> model_lines = DualModelLines(BuildDual(app_.Store), app_.Format);
+  const OutcomeCode shown = app_.Solver.SolveState;
+  if (shown != kUniqueOptimum && shown != kManyOptima) {
+    std::vector<std::string> lines = model_lines;
+    for (std::string& line : DualOutcomeLines(app_.Store, shown, nullptr)) lines.push_back(line);
+    text_->setPlainText(Joined(lines));
+    copy_->setEnabled(true);
+    emit Finished();
+    return;
+  }
+  text_->setPlainText(Joined(model_lines) + QLatin1Char('\n') + kWorking);
+  copy_->setEnabled(false);
+
+  // The worker solves its own copy of the model: the main window may show
+  // another one meanwhile (it then calls Refresh, which cancels this one).
+  running_ = std::make_shared<SolveProgress>();
+  QPointer<DualWindow> self(this);
+  QThreadPool::globalInstance()->start(
+      [self, generation, model_lines, progress = running_, store = app_.Store]() mutable {
+        SolverState state;
+        for (double& value : store.Solution) value = 0.0;
+        (void)SolveWithExactFallback(store, state, progress.get());
+        if (progress->CancelRequested.load()) return;
+        const DualSolution solution = SolveDualFromBasis(store, state, &progress->CancelRequested);
+        if (solution.Status == DualStatus::kCancelled) return;
+        std::vector<std::string> lines = model_lines;
+        for (std::string& line : DualOutcomeLines(store, state.SolveState, &solution)) {
+          lines.push_back(line);
+        }
+        const QString text = Joined(lines);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, text] {
+              if (self.isNull() || self->generation_ != generation) return;
+              self->running_.reset();
+              self->text_->setPlainText(text);
+              self->copy_->setEnabled(true);
+              emit self->Finished();
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+QString DualWindow::Text() const { return text_->toPlainText(); }
+
+void DualWindow::CopyText() { QGuiApplication::clipboard()->setText(text_->toPlainText()); }
+
+}  // namespace tarnel
