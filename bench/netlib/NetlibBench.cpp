@@ -222,6 +222,8 @@ const char* MessageName(SolveMessage message) {
       return "exact";
     case SolveMessage::kNotRepresentable:
       return "not representable";
+    case SolveMessage::kExactTimedOut:
+      return "exact timed out";
     case SolveMessage::kNone:
       break;
   }
@@ -230,7 +232,8 @@ const char* MessageName(SolveMessage message) {
 
 bool Refusal(SolveMessage message) {
   return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
-         message == SolveMessage::kNumericOverflow || message == SolveMessage::kNotRepresentable;
+         message == SolveMessage::kNumericOverflow || message == SolveMessage::kExactTimedOut ||
+         message == SolveMessage::kNotRepresentable;
 }
 
 // The objective as the model states it.

@@ -18,7 +18,7 @@ bool Known(ModelFileKind kind) { return kind != ModelFileKind::kUnknown; }
 
 }  // namespace
 
-int RunConvert(std::span<const std::string_view> args) {
+int RunConvert(std::span<const std::string_view> args, const SolveSettings& /*settings*/) {
   if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' ||
       args[1][0] == '-') {
     PrintLine(stderr, "用法：tarnel-cli convert IN OUT（.lpd、.lp 或 .mps）");

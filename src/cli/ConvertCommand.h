@@ -9,11 +9,13 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
 // args are the words after "convert". Exit code: 0 written, 1 input
 // unreadable or refused, OUT the input, or the output not written, 2 wrong usage (not two
 // names, or an extension that is none of the three).
-[[nodiscard]] int RunConvert(std::span<const std::string_view> args);
+[[nodiscard]] int RunConvert(std::span<const std::string_view> args, const SolveSettings& settings);
 
 }  // namespace tarnel

@@ -43,7 +43,7 @@ std::optional<DualArguments> ParseDualArguments(std::span<const std::string_view
 
 }  // namespace
 
-int RunDualCommand(std::span<const std::string_view> args) {
+int RunDualCommand(std::span<const std::string_view> args, const SolveSettings& settings) {
   const std::optional<DualArguments> parsed = ParseDualArguments(args);
   if (!parsed) return kExitUsage;
 
@@ -51,7 +51,7 @@ int RunDualCommand(std::span<const std::string_view> args) {
   SolverState state;
   if (!LoadModelForCommand(parsed->ModelPath, store, state)) return kExitFailed;
   // The dual of the model as the report shows it after the solve.
-  const std::string_view message = SolveMessageText(SolveForCommand(store, state));
+  const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
   if (!message.empty()) PrintLine(stderr, message);
 
   const DualProblem dual = BuildDual(store);

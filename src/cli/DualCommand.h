@@ -11,8 +11,11 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
-[[nodiscard]] int RunDualCommand(std::span<const std::string_view> args);
+[[nodiscard]] int RunDualCommand(std::span<const std::string_view> args,
+                                 const SolveSettings& settings);
 
 }  // namespace tarnel

@@ -25,7 +25,7 @@ constexpr int kExitNoSuchResult = 3;
 
 }  // namespace
 
-int RunExplainCommand(std::span<const std::string_view> args) {
+int RunExplainCommand(std::span<const std::string_view> args, const SolveSettings& settings) {
   bool certificate = false;
   const CommandFlag flags[] = {{"--certificate", &certificate}};
   const std::optional<std::string> path = ParseModelArguments(args, flags);
@@ -34,7 +34,7 @@ int RunExplainCommand(std::span<const std::string_view> args) {
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
-  const std::string_view message = SolveMessageText(SolveForCommand(store, state));
+  const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
   if (!message.empty()) PrintLine(stderr, message);
 
   const SolveOutcome outcome = OutcomeOf(state);

@@ -7,11 +7,13 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
 // args are the words after "explain". Returns the exit code: 0 done, 1 the
 // model could not be read, 2 wrong usage, 3 the outcome has nothing to
 // explain (or, with --certificate, exact arithmetic finds no certificate).
-int RunExplainCommand(std::span<const std::string_view> args);
+int RunExplainCommand(std::span<const std::string_view> args, const SolveSettings& settings);
 
 }  // namespace tarnel

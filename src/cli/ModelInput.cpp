@@ -1,6 +1,8 @@
 #include "cli/ModelInput.h"
 
+#include <charconv>
 #include <clocale>
+#include <cstddef>
 
 #include "core/exact/ExactFallback.h"
 #include "core/explain/OptimalFace.h"
@@ -59,11 +61,37 @@ std::optional<std::string> ParseModelArguments(std::span<const std::string_view>
   return path;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const IntegerOptions& options) {
+bool TakeSolveSettings(std::vector<std::string_view>& args, SolveSettings& settings) {
+  bool seen = false;
+  for (size_t k = 0; k < args.size();) {
+    if (args[k] != "--time-limit") {
+      ++k;
+      continue;
+    }
+    if (seen || k + 1 >= args.size()) return false;
+    const std::string_view text = args[k + 1];
+    long long seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+        seconds > kLongestTimeLimit.count()) {
+      return false;
+    }
+    settings.TimeLimit = std::chrono::seconds(seconds);
+    seen = true;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
+               args.begin() + static_cast<std::ptrdiff_t>(k) + 2);
+  }
+  return true;
+}
+
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const SolveSettings& settings,
+                             const IntegerOptions& options) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  const SolveMessage message = SolveModel(store, state, nullptr, options);
+  ExactHelperOptions helper;
+  helper.TimeLimit = settings.TimeLimit.value_or(kDefaultTimeLimit);
+  const SolveMessage message = SolveModel(store, state, nullptr, options, helper);
   // "Many optima" only when the optimal face holds a second point.
   if (!HasIntegerVariables(store)) (void)SettleManyOptima(store, state);
   return message;

@@ -3,11 +3,13 @@
 // ".lpd" model file, as the commands always have.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/FileResult.h"
 #include "core/integer/IntegerSolve.h"
@@ -35,10 +37,26 @@ struct CommandFlag {
 [[nodiscard]] std::optional<std::string> ParseModelArguments(std::span<const std::string_view> args,
                                                              std::span<const CommandFlag> flags);
 
+// What every command that solves takes besides its own arguments.
+inline constexpr std::chrono::seconds kDefaultTimeLimit{600};
+inline constexpr std::chrono::seconds kLongestTimeLimit{86400};
+struct SolveSettings {
+  // "--time-limit SECONDS": the exact LP solver's time limit (kDefaultTimeLimit
+  // when not given) and the branch and bound's (none when not given).
+  std::optional<std::chrono::seconds> TimeLimit;
+};
+
+// Takes "--time-limit SECONDS" (a whole number from 1 to 86400) out of args,
+// wherever it stands, into settings. False when it is given twice, without
+// a number or with one out of range.
+[[nodiscard]] bool TakeSolveSettings(std::vector<std::string_view>& args, SolveSettings& settings);
+
 // Solves the model as the wizard's Compute does: from a zero solution, with
-// the exact solve where rounding defeats the floating-point rules; a model
-// with integer or binary variables by the exact branch and bound (options).
+// the exact solve where rounding defeats the floating-point rules, its LP
+// solver given settings.TimeLimit; a model with integer or binary variables
+// by the exact branch and bound (options).
 [[nodiscard]] SolveMessage SolveForCommand(ModelStore& store, SolverState& state,
+                                           const SolveSettings& settings,
                                            const IntegerOptions& options = {});
 
 // Prints one line to a stream (the commands' only output primitive); stdout

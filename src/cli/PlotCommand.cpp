@@ -67,7 +67,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
 
 }  // namespace
 
-int RunPlotCommand(std::span<const std::string_view> args) {
+int RunPlotCommand(std::span<const std::string_view> args, const SolveSettings& /*settings*/) {
   const std::optional<PlotArguments> parsed = ParsePlotArguments(args);
   if (!parsed) {
     std::fputs("用法：\n", stderr);

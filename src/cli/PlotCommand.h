@@ -5,12 +5,14 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
 // args: what follows "plot". Exit codes: 0 written, 1 the model could not be
 // read or the picture not written, 2 wrong usage, 3 the model does not have
 // exactly two variables (or has numbers that cannot be drawn).
-int RunPlotCommand(std::span<const std::string_view> args);
+int RunPlotCommand(std::span<const std::string_view> args, const SolveSettings& settings);
 
 // The usage lines of the command, for the program's help text.
 inline constexpr std::string_view kPlotUsage =

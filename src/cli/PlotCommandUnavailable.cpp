@@ -5,7 +5,7 @@
 
 namespace tarnel {
 
-int RunPlotCommand(std::span<const std::string_view> /*args*/) {
+int RunPlotCommand(std::span<const std::string_view> /*args*/, const SolveSettings& /*settings*/) {
   std::fputs("此版本不含图解法作图功能\n", stderr);
   return 1;
 }

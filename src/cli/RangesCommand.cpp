@@ -29,7 +29,7 @@ void PrintText(std::FILE* stream, std::string_view text) {
 
 }  // namespace
 
-int RunRangesCommand(std::span<const std::string_view> args) {
+int RunRangesCommand(std::span<const std::string_view> args, const SolveSettings& settings) {
   bool csv = false;
   const CommandFlag flags[] = {{"--csv", &csv}};
   const std::optional<std::string> path = ParseModelArguments(args, flags);
@@ -38,7 +38,7 @@ int RunRangesCommand(std::span<const std::string_view> args) {
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
-  const SolveMessage message = SolveForCommand(store, state);
+  const SolveMessage message = SolveForCommand(store, state, settings);
   const std::string_view message_text = SolveMessageText(message);
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) {
     // A solve that stopped says why in its own message; an outcome says what

@@ -7,10 +7,12 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
 // args are the words after "ranges". Returns the exit code: 0 done, 1 the
 // model file cannot be read, 2 wrong usage, 3 no optimum to analyse.
-int RunRangesCommand(std::span<const std::string_view> args);
+int RunRangesCommand(std::span<const std::string_view> args, const SolveSettings& settings);
 
 }  // namespace tarnel

@@ -36,7 +36,7 @@ NumberFormat UserFormat() {
 
 }  // namespace
 
-int RunStepsCommand(std::span<const std::string_view> args) {
+int RunStepsCommand(std::span<const std::string_view> args, const SolveSettings& /*settings*/) {
   bool fractions = false;
   bool pivots = false;
   const CommandFlag flags[] = {{"--fractions", &fractions}, {"--pivots", &pivots}};

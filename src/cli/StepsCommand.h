@@ -6,10 +6,12 @@
 #include <span>
 #include <string_view>
 
+#include "cli/ModelInput.h"
+
 namespace tarnel {
 
 // args: what follows "steps". Returns the exit code: 0 done, 1 unreadable
 // file, 2 wrong usage, 3 the model is too large for the step view.
-int RunStepsCommand(std::span<const std::string_view> args);
+int RunStepsCommand(std::span<const std::string_view> args, const SolveSettings& settings);
 
 }  // namespace tarnel

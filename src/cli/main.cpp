@@ -11,6 +11,12 @@
 //   tarnel-cli convert IN OUT        (ConvertCommand.h)
 //   tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   (DualCommand.h)
 //
+// Any command takes "--time-limit SECONDS" (1..86400): how long the exact LP
+// solver may run where rounding defeats the floating-point rules (600 unless
+// given; when it runs out the command says so, "精确求解已达到时间限制…"),
+// and for a model with integer or binary variables how long the branch and
+// bound may search (no limit unless given).
+//
 // MODEL may also be a ".lp" (CPLEX LP) or ".mps" (free MPS) file, imported
 // as tarnel-cli convert reads it; show then prints the model with no result.
 //
@@ -85,6 +91,7 @@ constexpr std::string_view kUsage =
     "求解模型并输出对偶问题、对偶最优解和互补松弛条件；\n"
     "                                            -o 把对偶问题保存为模型文件 DUAL.lpd\n"
     "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
+    "  （求解的命令可加 --time-limit SECONDS：精确算术求解的时间上限，1 至 86400 秒，默认 600）\n"
     "  tarnel-cli --help                         显示本说明\n"
     "  tarnel-cli --version                      显示版本和许可证\n";
 constexpr std::string_view kVersion =
@@ -98,10 +105,9 @@ struct Command {
   bool Solve = false;  // false: show
   std::string ModelPath;
   std::optional<std::string> OutPath;
-  bool Verify = false;                   // solve: check the optimum exactly
-  bool Nodes = false;                    // print the node log
-  std::optional<int64_t> NodeLimit;      // --node-limit
-  std::optional<int64_t> TimeLimitSecs;  // --time-limit
+  bool Verify = false;               // solve: check the optimum exactly
+  bool Nodes = false;                // print the node log
+  std::optional<int64_t> NodeLimit;  // --node-limit
 };
 
 // A whole positive decimal number, nothing else.
@@ -152,10 +158,6 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
                k + 1 < args.size()) {
       command.NodeLimit = PositiveCount(args[++k]);
       if (!command.NodeLimit) return std::nullopt;
-    } else if (args[k] == "--time-limit" && command.Solve && !command.TimeLimitSecs &&
-               k + 1 < args.size()) {
-      command.TimeLimitSecs = PositiveCount(args[++k]);
-      if (!command.TimeLimitSecs) return std::nullopt;
     } else if (!args[k].empty() && args[k][0] != '-' && command.ModelPath.empty()) {
       command.ModelPath = std::string(args[k]);
     } else {
@@ -178,7 +180,7 @@ void VerifyForCommand(ModelStore& store, SolverState& state) {
   if (checked.Replaced) PrintLine(stderr, SolveMessageText(SolveMessage::kExactAnswer));
 }
 
-int Run(const Command& command) {
+int Run(const Command& command, const SolveSettings& settings) {
   if (command.OutPath &&
       RefuseOutputOverInput(command.ModelPath, WithModelFileSuffix(*command.OutPath))) {
     return kExitFailed;
@@ -191,11 +193,12 @@ int Run(const Command& command) {
     // floating-point rules, the exact solve answers.
     IntegerOptions options;
     if (command.NodeLimit) options.NodeLimit = *command.NodeLimit;
-    if (command.TimeLimitSecs) options.TimeLimit = std::chrono::seconds(*command.TimeLimitSecs);
+    if (settings.TimeLimit) options.TimeLimit = *settings.TimeLimit;
     if (command.Nodes) {
       options.Log = [](const NodeLogEntry& entry) { PrintLine(stdout, NodeLogLine(entry)); };
     }
-    const std::string_view message = SolveMessageText(SolveForCommand(store, state, options));
+    const std::string_view message =
+        SolveMessageText(SolveForCommand(store, state, settings, options));
     if (!message.empty()) PrintLine(stderr, message);
     if (command.Verify && !HasIntegerVariables(store)) VerifyForCommand(store, state);
   }
@@ -224,7 +227,7 @@ int Run(const Command& command) {
 // arguments (the command name left out) returning the exit code.
 struct Subcommand {
   std::string_view Name;
-  int (*Run)(std::span<const std::string_view> args);
+  int (*Run)(std::span<const std::string_view> args, const SolveSettings& settings);
   bool OwnUsage = false;  // prints its own usage text on wrong usage
 };
 
@@ -237,7 +240,7 @@ constexpr Subcommand kSubcommands[] = {
 }  // namespace tarnel
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   for (const std::string_view arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stdout);
@@ -248,11 +251,16 @@ int main(int argc, char** argv) {
       return tarnel::kExitOk;
     }
   }
+  tarnel::SolveSettings settings;
+  if (!tarnel::TakeSolveSettings(args, settings)) {
+    std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
+    return tarnel::kExitUsage;
+  }
   if (!args.empty()) {
     for (const tarnel::Subcommand& sub : tarnel::kSubcommands) {
       if (args[0] != sub.Name) continue;
       try {
-        const int code = sub.Run(std::span(args).subspan(1));
+        const int code = sub.Run(std::span(args).subspan(1), settings);
         if (code == tarnel::kExitUsage && !sub.OwnUsage) {
           std::fwrite(tarnel::kUsage.data(), 1, tarnel::kUsage.size(), stderr);
         }
@@ -269,7 +277,7 @@ int main(int argc, char** argv) {
     return tarnel::kExitUsage;
   }
   try {
-    return tarnel::Run(*command);
+    return tarnel::Run(*command, settings);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return tarnel::kExitFailed;

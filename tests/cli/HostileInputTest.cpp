@@ -263,6 +263,39 @@ const Hostile kCases[] = {
          }},
 };
 
+// The exact solve's time limit: a whole number of seconds, anywhere among
+// the arguments of any command; anything else is wrong usage.
+TEST(HostileInputTest, TimeLimitArguments) {
+  const Scratch s;
+  s.WriteModel("m.lpd", kWyndor);
+  const std::string model = s.Path("m.lpd");
+  const struct {
+    std::vector<std::string> Args;
+    int Exit;
+  } cases[] = {
+      {{"solve", model, "--time-limit", "30"}, 0},
+      {{"--time-limit", "86400", "ranges", model}, 0},
+      {{"solve", "--time-limit", "1", model, "-o", s.Path("out.lpd")}, 0},
+      {{"solve", model, "--time-limit"}, 2},
+      {{"solve", model, "--time-limit", "0"}, 2},
+      {{"solve", model, "--time-limit", "86401"}, 2},
+      {{"solve", model, "--time-limit", "1.5"}, 2},
+      {{"solve", model, "--time-limit", "soon"}, 2},
+      {{"solve", model, "--time-limit", "5", "--time-limit", "5"}, 2},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.Args) shown += arg + " ";
+    const CliResult result = RunCli(c.Args, s.Dir());
+    EXPECT_EQ(result.ExitCode, c.Exit) << shown << result.Err;
+    if (c.Exit == 2) {
+      EXPECT_TRUE(result.Err.starts_with("用法：")) << shown;
+    } else {
+      EXPECT_NE(result.Out, "") << shown;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cli, HostileInput, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.Name; });
 

@@ -92,9 +92,12 @@ TEST_F(PlotCommandTest, UnreadableModelAndFailedWriteExitWithOne) {
                                 ": cannot open the file: No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "a.svg"));
 
-  const CliResult unwritable = Plot("report-max.lpd", dir_ / "no-such-dir" / "a.png");
+  // A failed write names the file and why.
+  const fs::path missing_dir = dir_ / "no-such-dir" / "a.png";
+  const CliResult unwritable = Plot("report-max.lpd", missing_dir);
   EXPECT_EQ(unwritable.ExitCode, 1);
-  EXPECT_EQ(unwritable.Err, "文件保存失败\n");
+  EXPECT_EQ(unwritable.Err, "文件保存失败\n" + missing_dir.string() +
+                                ": cannot create a temporary file: No such file or directory\n");
 }
 
 TEST_F(PlotCommandTest, LatticeAddsTheIntegerOptimum) {

@@ -20,9 +20,12 @@ namespace {
 
 constexpr long double kTolerance = 1e-9L;
 
+// Every ending with no answer ("not solved"): the rounding refusals, and the
+// exact path's own (out of time, an optimum the doubles cannot show).
 bool Refusal(SolveMessage message) {
   return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
-         message == SolveMessage::kNumericOverflow;
+         message == SolveMessage::kNumericOverflow || message == SolveMessage::kExactTimedOut ||
+         message == SolveMessage::kNotRepresentable;
 }
 
 OutcomeClass ClassOf(OutcomeCode state) {

@@ -70,6 +70,7 @@ inline constexpr char kWizardCompute[] = "Count";
 inline constexpr char kSolveProgress[] = "SolveProgress";
 inline constexpr char kProgressPhase[] = "Phase";
 inline constexpr char kProgressCancel[] = "CancelSolve";
+inline constexpr char kProgressElapsed[] = "Elapsed";
 
 // Analysis windows.
 inline constexpr char kSensitivityWindow[] = "SensitivityWindow";

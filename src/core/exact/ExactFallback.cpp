@@ -81,12 +81,15 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // it: rows already rewritten, which a second rewrite leaves alone, and the
   // zeros of a refusal in Solution.
   // A cancel during the exact path is said as such: the refusal the early
-  // stop carries was never the rules' last word.
+  // stop carries was never the rules' last word. A refusal that stands only
+  // because the exact LP solver ran out of its time says so rather than
+  // blaming rounding.
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
     if (cancelled) return SolveMessage::kCancelled;
-    if (state.StoppedAtDoubt) return Solve(store, state, {.Progress = progress, .Engine = engine});
-    return message;
+    const SolveMessage end = state.StoppedAtDoubt ? Solve(store, state, {.Progress = progress, .Engine = engine}) : message;
+    const bool timed_out = t.Tier2Ran && t.Tier2 == HelperStatus::kTimedOut;
+    return timed_out && NumericRefusal(end) ? SolveMessage::kExactTimedOut : end;
   };
 
   if (const auto answer = SolveExactly(store, state, progress, options, helper, &t)) return *answer;

@@ -55,7 +55,9 @@ struct ExactFallbackTrace {
 // it); its answer counts the same way. When neither answers (cancelled, the
 // helper missing, failed or out of time, values beyond the double range),
 // the floating-point outcome and message stand (after a cancel the result
-// is kCancelled: the caller restores what it saved). An exact optimum whose
+// is kCancelled: the caller restores what it saved), except that a refusal
+// left standing because the helper ran out of its time limit says so
+// (kExactTimedOut, not the rounding message). An exact optimum whose
 // nearest doubles are not an optimal, feasible point (RoundedAnswer.h) ends
 // "not solved" (state 4, objective 0, solution zeros) with
 // kNotRepresentable. progress->Exact is set while either exact path runs.

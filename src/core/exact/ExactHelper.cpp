@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -226,7 +227,11 @@ HelperRun RunHelperProgram(const std::string& path, const std::string& input,
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   // The helper's own limit backs ours up, should this process die first.
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count() + 5;
+  const bool limited = limit < kNoHelperTimeLimit;
+  const auto seconds =
+      limited ? std::min(std::chrono::duration_cast<std::chrono::seconds>(limit).count() + 5,
+                         kHelperBackstop.count())
+              : kHelperBackstop.count();
   std::string seconds_text = std::to_string(seconds);
   std::string program = path;
   std::string flag = "--seconds";
@@ -242,7 +247,7 @@ HelperRun RunHelperProgram(const std::string& path, const std::string& input,
 
   fcntl(to_child.Get(), F_SETFL, O_NONBLOCK);
   fcntl(from_child.Get(), F_SETFL, O_NONBLOCK);
-  const Clock::time_point deadline = Clock::now() + limit;
+  const Clock::time_point deadline = limited ? Clock::now() + limit : Clock::time_point::max();
   size_t written = 0;
   if (input.empty()) to_child.Close();
   bool output_done = false;

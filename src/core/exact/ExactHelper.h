@@ -23,15 +23,23 @@
 
 namespace tarnel {
 
-// Time given to the helper: 10 s, and 60 s for models of more than 500 rows.
+// Time given to the helper by default: 10 s, and 60 s for models of more
+// than 500 rows.
 inline constexpr std::chrono::milliseconds kHelperTimeLimit{10000};
 inline constexpr std::chrono::milliseconds kHelperTimeLimitBig{60000};
 inline constexpr int32_t kHelperBigRows = 500;
+// A time limit that never runs out: the helper runs until it answers or the
+// user cancels (the desktop program, which shows its progress).
+inline constexpr std::chrono::milliseconds kNoHelperTimeLimit = std::chrono::milliseconds::max();
+// The longest the helper itself ever runs (its own alarm, which backs ours
+// up should this process die first): a day.
+inline constexpr std::chrono::seconds kHelperBackstop{86400};
 
 struct ExactHelperOptions {
   bool Enabled = true;
-  std::string Path;                        // empty: found as described above
-  std::chrono::milliseconds TimeLimit{0};  // 0: by the model's size
+  std::string Path;  // empty: found as described above
+  // 0: by the model's size; kNoHelperTimeLimit: none (at most the backstop).
+  std::chrono::milliseconds TimeLimit{0};
   // Hand the floating-point basis over as the starting basis. Off: measured,
   // it slows QSopt_ex down. Refused textbook models: median 148 ms with it,
   // 43 ms without (60 models); degenerate 250 x 1000 models: 2.7 / 1.1 /
@@ -58,7 +66,8 @@ struct HelperRun {
 [[nodiscard]] std::string FindExactHelper(const ExactHelperOptions& options);
 
 // Runs the program at path (absolute) with input on its stdin, for at most
-// limit; progress->CancelRequested is polled meanwhile. Its stdout is kept
+// limit (kNoHelperTimeLimit: until it ends, at most kHelperBackstop);
+// progress->CancelRequested is polled meanwhile. Its stdout is kept
 // (at most kExactLpMaxBytes), its stderr dropped. Never leaves a zombie or
 // an open descriptor behind.
 [[nodiscard]] HelperRun RunHelperProgram(const std::string& path, const std::string& input,

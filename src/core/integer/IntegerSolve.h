@@ -42,6 +42,7 @@
 #include <functional>
 #include <string>
 
+#include "core/exact/ExactHelper.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -83,9 +84,10 @@ struct IntegerOptions {
 
 // The LP outcome a solve of store leaves: SolveInteger for a model with an
 // integer or binary variable, else the program's LP solve
-// (SolveWithExactFallback).
+// (SolveWithExactFallback, its exact LP solver run as helper says).
 [[nodiscard]] SolveMessage SolveModel(ModelStore& store, SolverState& state,
                                       SolveProgress* progress = nullptr,
-                                      const IntegerOptions& options = {});
+                                      const IntegerOptions& options = {},
+                                      const ExactHelperOptions& helper = {});
 
 }  // namespace tarnel

@@ -40,6 +40,9 @@ enum class SolveMessage {
   // that is not optimal or not feasible (core/exact/RoundedAnswer.h); the
   // outcome is "not solved"
   kNotRepresentable,
+  // "精确求解已达到时间限制，已停止，未得到结果": the exact solve was stopped
+  // at its time limit before it answered; the outcome is "not solved"
+  kExactTimedOut,
 };
 
 // The message text (UTF-8), empty for kNone and kCancelled.

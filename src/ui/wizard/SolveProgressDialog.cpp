@@ -23,8 +23,15 @@ QString PhaseText(int32_t phase) {
 }  // namespace
 
 SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::atomic<bool>& finished,
-                                         bool is_min, const NumberFormat& format, QWidget* owner)
-    : QDialog(owner), progress_(progress), finished_(finished), is_min_(is_min), format_(format) {
+                                         bool is_min, const NumberFormat& format,
+                                         std::chrono::steady_clock::time_point started,
+                                         QWidget* owner)
+    : QDialog(owner),
+      progress_(progress),
+      finished_(finished),
+      is_min_(is_min),
+      format_(format),
+      started_(started) {
   setObjectName(QStringLiteral("SolveProgress"));
   setWindowTitle(QStringLiteral("正在求解"));
   setModal(true);
@@ -36,6 +43,8 @@ SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::ato
   pivots_->setObjectName(QStringLiteral("Pivots"));
   objective_ = new QLabel(this);
   objective_->setObjectName(QStringLiteral("Objective"));
+  elapsed_ = new QLabel(this);
+  elapsed_->setObjectName(QStringLiteral("Elapsed"));
   cancel_ = new QPushButton(QStringLiteral("取消"), this);
   cancel_->setObjectName(QStringLiteral("CancelSolve"));
   connect(cancel_, &QPushButton::clicked, this, &SolveProgressDialog::reject);
@@ -47,6 +56,7 @@ SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::ato
   layout->addWidget(phase_);
   layout->addWidget(pivots_);
   layout->addWidget(objective_);
+  layout->addWidget(elapsed_);
   layout->addLayout(buttons);
   setMinimumWidth(300);
 
@@ -55,6 +65,7 @@ SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::ato
   connect(timer_, &QTimer::timeout, this, &SolveProgressDialog::Refresh);
   timer_->start();
   UpdateLabels();
+  UpdateElapsed();
 }
 
 void SolveProgressDialog::Refresh() {
@@ -65,6 +76,14 @@ void SolveProgressDialog::Refresh() {
     return;
   }
   if (cancel_->isEnabled()) UpdateLabels();
+  UpdateElapsed();
+}
+
+void SolveProgressDialog::UpdateElapsed() {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_)
+          .count();
+  elapsed_->setText(QStringLiteral("已用时间：%1 秒").arg(seconds));
 }
 
 void SolveProgressDialog::UpdateLabels() {

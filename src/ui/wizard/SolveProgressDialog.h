@@ -1,10 +1,12 @@
-// The modal window shown while a long solve runs: what phase it is in, how
-// many pivots it has made and the objective of its current basis, refreshed
-// ten times a second, with a Cancel button.
+// The modal window shown while a long solve runs: what phase it is in (or
+// that exact arithmetic has taken over), how many pivots it has made, the
+// objective of its current basis and how long it has run, refreshed ten
+// times a second, with a Cancel button.
 #pragma once
 
 #include <QDialog>
 #include <atomic>
+#include <chrono>
 
 #include "core/solver/Solve.h"
 #include "core/text/NumberText.h"
@@ -21,22 +23,27 @@ class SolveProgressDialog : public QDialog {
  public:
   // Closes itself once finished becomes true. Cancel asks the solve to stop
   // and waits for it.
+  // started: when the solve began, for the time shown.
   SolveProgressDialog(SolveProgress& progress, const std::atomic<bool>& finished, bool is_min,
-                      const NumberFormat& format, QWidget* owner);
+                      const NumberFormat& format, std::chrono::steady_clock::time_point started,
+                      QWidget* owner);
 
   void reject() override;  // Cancel, Esc and the close box
 
  private:
   void Refresh();
   void UpdateLabels();
+  void UpdateElapsed();
 
   SolveProgress& progress_;
   const std::atomic<bool>& finished_;
   bool is_min_;
   NumberFormat format_;
+  std::chrono::steady_clock::time_point started_;
   QLabel* phase_ = nullptr;
   QLabel* pivots_ = nullptr;
   QLabel* objective_ = nullptr;
+  QLabel* elapsed_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QTimer* timer_ = nullptr;
 };

@@ -24,8 +24,13 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   SolveMessage message = SolveMessage::kNone;
   const bool is_min = IsMinimise(store);
 
+  const auto started = std::chrono::steady_clock::now();
   std::thread worker([&] {
-    message = SolveModel(store, state, &progress);
+    // No time limit on the exact LP solver here: the dialog shows that it
+    // runs and for how long, and its Cancel stops it.
+    ExactHelperOptions helper;
+    helper.TimeLimit = kNoHelperTimeLimit;
+    message = SolveModel(store, state, &progress, {}, helper);
     // "Many optima" only when the optimal face holds a second point.
     if (!HasIntegerVariables(store)) {
       (void)SettleManyOptima(store, state, &progress.CancelRequested);
@@ -37,12 +42,12 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
 
   // A short solve is waited for without processing events, so no input
   // reaches any window meanwhile, exactly as if it ran on this thread.
-  const auto deadline = std::chrono::steady_clock::now() + kQuietTime;
+  const auto deadline = started + kQuietTime;
   while (!finished.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!finished.load(std::memory_order_acquire)) {
-    SolveProgressDialog dialog(progress, finished, is_min, format, owner);
+    SolveProgressDialog dialog(progress, finished, is_min, format, started, owner);
     dialog.exec();
   }
   worker.join();

@@ -4,8 +4,8 @@
 // objective) whose Cancel button, Esc key or close box stop the solve.
 // Either way the caller's windows take no input until the solve is over.
 // Where rounding defeats the floating-point rules the exact solve takes over
-// (ExactFallback.h); the dialog says so, and its Cancel then ends with the
-// floating-point refusal.
+// (ExactFallback.h) with no time limit; the dialog says so and shows how long
+// the solve has run, and its Cancel stops the exact solve too.
 #pragma once
 
 #include <QWidget>

@@ -67,11 +67,12 @@ TEST(ExactHelperTest, HelperSolvesAProgramExactly) {
   EXPECT_EQ(a->Duals, (std::vector<mpq_class>{3, 0}));
   EXPECT_EQ(a->ColumnBasis + a->RowBasis, "BLLB");
 
-  // Fractions stay exact: min x + y with 3x + 3y >= 1 gives 1/3.
+  // Fractions stay exact: min x + y with 3x + 3y >= 1 gives 1/3. (With no
+  // time limit, as the desktop program runs the helper.)
   const HelperRun third = RunHelperProgram(
       kHelper,
       "tarnel-exact-lp 1 vars 2 rows 1 sense min cost 1 1 signs nonneg nonneg row >= 1 3 3 end",
-      milliseconds(10000));
+      kNoHelperTimeLimit);
   ASSERT_EQ(third.Status, HelperStatus::kAnswered);
   const std::optional<ExactLpAnswer> b = ReadExactLpAnswer(third.Output, 2, 1);
   ASSERT_TRUE(b);
@@ -129,7 +130,8 @@ TEST_F(FakeLinks, TimeOutAndCancelKillTheHelperAndLeaveNothingBehind) {
     progress.CancelRequested.store(true);
   });
   start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunHelperProgram(Fake("sleep"), "x", milliseconds(60000), &progress).Status,
+  // With no time limit only the cancel ends it.
+  EXPECT_EQ(RunHelperProgram(Fake("sleep"), "x", kNoHelperTimeLimit, &progress).Status,
             HelperStatus::kCancelled);
   user.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -220,17 +222,20 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
   SolverState plain_state;
   const SolveMessage refusal = Solve(plain, plain_state);
 
+  // The outcome is the refusal's each time; the message says why when the
+  // time limit or the user stopped the helper, never "数值误差过大".
   struct Case {
     std::string Path;
     HelperStatus Run;
     bool Cancel;
+    SolveMessage Message;
   };
   const Case cases[] = {
-      {"/nonexistent/tarnel-exact", HelperStatus::kMissing, false},
-      {Fake("garbage"), HelperStatus::kFailed, false},
-      {Fake("crash"), HelperStatus::kFailed, false},
-      {Fake("sleep"), HelperStatus::kTimedOut, false},
-      {Fake("sleep"), HelperStatus::kCancelled, true},
+      {"/nonexistent/tarnel-exact", HelperStatus::kMissing, false, refusal},
+      {Fake("garbage"), HelperStatus::kFailed, false, refusal},
+      {Fake("crash"), HelperStatus::kFailed, false, refusal},
+      {Fake("sleep"), HelperStatus::kTimedOut, false, SolveMessage::kExactTimedOut},
+      {Fake("sleep"), HelperStatus::kCancelled, true, SolveMessage::kCancelled},
   };
   for (const Case& c : cases) {
     ModelStore store = model;
@@ -250,7 +255,7 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
                                                         NoTime(), helper, &trace);
     user.join();
     // A cancel is said as such, never as the early stop's refusal.
-    EXPECT_EQ(message, c.Cancel ? SolveMessage::kCancelled : refusal) << c.Path;
+    EXPECT_EQ(message, c.Message) << c.Path;
     EXPECT_EQ(trace.Tier2, c.Run) << c.Path;
     EXPECT_EQ(store, plain) << c.Path;
     EXPECT_EQ(OutcomeOf(state), OutcomeOf(plain_state)) << c.Path;

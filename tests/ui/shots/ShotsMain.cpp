@@ -2,7 +2,8 @@
 // person to look at (not a test). Run it under a real X server, e.g.
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/shots/tarnel-ui-shots /tmp/shots
 // and again with QT_SCALE_FACTOR=2 for a 192 DPI screen. It writes page 2 of
-// the wizard with 16 variables, page 3 with a long number, the save question,
+// the wizard with 16 variables, page 3 with a long number, the progress
+// dialog of a solve that exact arithmetic has taken over, the save question,
 // an open dialog over a folder of model files, and the main window.
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -23,6 +26,7 @@
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/dialogs/QtDialogs.h"
 #include "ui/platform/dialogs/QtTranslations.h"
+#include "ui/wizard/SolveProgressDialog.h"
 #include "ui/wizard/TForm2.h"
 
 namespace {
@@ -92,6 +96,19 @@ int main(int argc, char** argv) {
     grid->SetCell(2, 2, QStringLiteral("0.333333333333333"));
     QTest::qWait(200);
     Save(&wizard, "wizard-page3-long-numbers.png");
+  }
+
+  {
+    tarnel::SolveProgress progress;
+    progress.Exact.store(true);
+    progress.Pivots.store(1234);
+    const std::atomic<bool> finished{false};
+    tarnel::SolveProgressDialog dialog(progress, finished, false, tarnel::NumberFormat{},
+                                       std::chrono::steady_clock::now() - std::chrono::seconds(75),
+                                       &form1);
+    dialog.show();
+    QTest::qWait(300);
+    Save(&dialog, "exact-progress.png");
   }
 
   GrabNextModal("save-question.png", 400);

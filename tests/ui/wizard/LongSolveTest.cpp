@@ -55,10 +55,12 @@ TEST_F(WizardTest, CancelledLongSolveLeavesEverythingAsBeforeCompute) {
   Press(kWizardNext);
 
   QString phase_text;
+  QString elapsed_text;
   ModalWatch watch(
-      [&phase_text](QWidget* modal) {
+      [&phase_text, &elapsed_text](QWidget* modal) {
         ASSERT_EQ(modal->objectName(), QString::fromLatin1(kSolveProgress));
         phase_text = modal->findChild<QLabel*>(QString::fromLatin1(kProgressPhase))->text();
+        elapsed_text = modal->findChild<QLabel*>(QString::fromLatin1(kProgressElapsed))->text();
         QTest::mouseClick(modal->findChild<QPushButton*>(QString::fromLatin1(kProgressCancel)),
                           Qt::LeftButton);
       },
@@ -67,6 +69,10 @@ TEST_F(WizardTest, CancelledLongSolveLeavesEverythingAsBeforeCompute) {
 
   EXPECT_TRUE(watch.Acted()) << "the progress dialog did not appear";
   EXPECT_FALSE(phase_text.isEmpty());
+  // How long the solve has run, in whole seconds.
+  EXPECT_TRUE(elapsed_text.startsWith(QStringLiteral("已用时间：")) &&
+              elapsed_text.endsWith(QStringLiteral(" 秒")))
+      << elapsed_text.toStdString();
   EXPECT_TRUE(Wizard().isVisible());
   EXPECT_EQ(Wizard().CurrentPage(), 3);
   EXPECT_TRUE(app_.Store == store_before);
