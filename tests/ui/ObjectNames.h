@@ -87,6 +87,7 @@ inline constexpr char kStepsWindow[] = "StepsWindow";
 inline constexpr char kStepList[] = "StepList";
 inline constexpr char kStepTable[] = "StepTable";
 inline constexpr char kStepSequenceNotes[] = "SequenceNotes";
+inline constexpr char kStepNotes[] = "StepNotes";
 inline constexpr char kStepFirst[] = "FirstButton";
 inline constexpr char kStepPrev[] = "PrevButton";
 inline constexpr char kStepNext[] = "NextButton";

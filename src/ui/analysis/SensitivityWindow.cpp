@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,7 +47,28 @@ QTableWidget* MakeTable(QWidget* parent, const char* name) {
   return table;
 }
 
-void FillTable(QTableWidget& table, const RangesTable& cells) {
+// The rows of one block of the CSV text (header first): the same columns as
+// the table, each number as the shortest text that reads back to its double.
+std::vector<QStringList> CsvRows(const QString& block) {
+  std::vector<QStringList> rows;
+  for (const QString& line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    rows.push_back(line.split(QLatin1Char(',')));
+  }
+  return rows;
+}
+
+// The full value of a figure whose cell shows it rounded to 15 digits.
+QString FullValue(const QStringList& csv_row, int column, const QString& shown,
+                  const NumberFormat& format) {
+  if (column >= csv_row.size()) return {};
+  QString full = csv_row.at(column);
+  full.replace(QLatin1Char('.'), QString::fromStdString(format.DecimalSeparator));
+  if (full == shown || full.contains(QStringLiteral("inf")) || full.isEmpty()) return {};
+  return full;
+}
+
+void FillTable(QTableWidget& table, const RangesTable& cells, const std::vector<QStringList>& csv,
+               const NumberFormat& format) {
   table.setUpdatesEnabled(false);
   table.clearContents();
   table.setColumnCount(static_cast<int>(cells.Header.size()));
@@ -57,6 +80,10 @@ void FillTable(QTableWidget& table, const RangesTable& cells) {
     const std::vector<std::string>& row = cells.Rows[static_cast<size_t>(r)];
     for (int c = 0; c < static_cast<int>(row.size()); ++c) {
       auto* item = new QTableWidgetItem(FromUtf8(row[static_cast<size_t>(c)]));
+      // csv[0] is the header.
+      if (c > 0 && static_cast<size_t>(r) + 1 < csv.size()) {
+        item->setToolTip(FullValue(csv[static_cast<size_t>(r) + 1], c, item->text(), format));
+      }
       // Labels and relations stand left, figures right.
       const bool relation = header[c] == QStringLiteral("关系");
       const Qt::Alignment across = c == 0     ? Qt::AlignLeft
@@ -231,13 +258,31 @@ void SensitivityWindow::Refresh() {
 }
 
 void SensitivityWindow::Fill(const SensitivityReport& report) {
-  FillTable(*variables_, VariableTable(report, app_.Format));
-  FillTable(*constraints_, ConstraintTable(report, app_.Format));
+  const QStringList csv = QString::fromStdString(RangesCsv(report)).split(QStringLiteral("\n\n"));
+  FillTable(*variables_, VariableTable(report, app_.Format), CsvRows(csv.value(0)), app_.Format);
+  FillTable(*constraints_, ConstraintTable(report, app_.Format), CsvRows(csv.value(1)),
+            app_.Format);
+  WidenToTables();
   const QString note = report.Degenerate ? FromUtf8(DegenerateNote()) : QString();
   note_->setText(note);
   note_->setVisible(!note.isEmpty());
   export_->setEnabled(true);
   current_ = true;
+}
+
+// Wide enough for both tables, as far as the screen allows: figures of 15
+// digits in eight columns are wider than the window's first size.
+void SensitivityWindow::WidenToTables() {
+  int wanted = width();
+  for (const QTableWidget* table : {variables_, constraints_}) {
+    const int columns = table->horizontalHeader()->length();
+    const int chrome = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
+    const int outside = width() - table->viewport()->width() - chrome;
+    wanted = std::max(wanted, columns + chrome + std::max(0, outside));
+  }
+  if (const QScreen* where = screen())
+    wanted = std::min(wanted, where->availableGeometry().width());
+  if (wanted > width()) resize(wanted, height());
 }
 
 QString SensitivityWindow::SelectionText(const QTableWidget& table) {

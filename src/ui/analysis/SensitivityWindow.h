@@ -63,6 +63,7 @@ class SensitivityWindow : public QWidget {
   void TakeBasis(bool solver_holds_basis);
   void Clear(const QString& why);
   void Fill(const SensitivityReport& report);
+  void WidenToTables();
   void CopySelection(const QTableWidget& table);
 
   const AppState& app_;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/exact/ExactNumber.h"
+#include "ui/graph/GraphLabels.h"
 
 namespace tarnel {
 namespace {
@@ -114,27 +115,50 @@ void DrawArrow(QPainter& painter, QPointF from, QPointF to, double head) {
   painter.restore();
 }
 
-// Text with a white backing so that lines under it do not hide it.
-void DrawLabel(QPainter& painter, const QPointF& anchor, const QString& text, const QColor& colour,
-               const QRectF& keep_inside, Qt::Alignment towards) {
-  const QFontMetricsF metrics(painter.font());
-  QRectF box(QPointF(), metrics.size(Qt::TextSingleLine, text) + QSizeF(6, 2));
-  const double gap = metrics.height() * 0.35;
-  QPointF corner = anchor + QPointF(gap, -gap - box.height());
-  if (towards & Qt::AlignLeft) corner.setX(anchor.x() - gap - box.width());
-  if (towards & Qt::AlignBottom) corner.setY(anchor.y() + gap);
-  box.moveTopLeft(corner);
-  if (box.right() > keep_inside.right()) box.moveRight(keep_inside.right());
-  if (box.left() < keep_inside.left()) box.moveLeft(keep_inside.left());
-  if (box.top() < keep_inside.top()) box.moveTop(keep_inside.top());
-  if (box.bottom() > keep_inside.bottom()) box.moveBottom(keep_inside.bottom());
-  painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(255, 255, 255, 215));
-  painter.drawRect(box);
-  painter.setPen(colour);
-  painter.drawText(box, Qt::AlignCenter, text);
-  painter.restore();
+// A label to place once every mark is drawn: its text and the points it
+// may stand beside, best first (each with the side it stands on).
+struct LabelRequest {
+  QString Text;
+  QColor Colour;
+  bool Bold = false;
+  std::vector<std::pair<QPointF, int>> Spots;
+};
+
+// What the marks leave for the labels: the places to keep clear, and the
+// labels asked for, in the order they are placed (the optimum's first).
+struct Labels {
+  LabelPlaces Places;
+  std::vector<LabelRequest> Requests;
+};
+
+constexpr int kAboveRight = Qt::AlignRight | Qt::AlignTop;
+constexpr int kAboveLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr int kBelowRight = Qt::AlignRight | Qt::AlignBottom;
+constexpr int kBelowLeft = Qt::AlignLeft | Qt::AlignBottom;
+
+// Text with a white backing so that lines under it do not hide it; each at
+// the first of its spots that covers no mark and no other label.
+void DrawLabels(QPainter& painter, const QRectF& keep_inside, Labels& labels) {
+  for (const LabelRequest& label : labels.Requests) {
+    painter.save();
+    QFont font = painter.font();
+    font.setBold(label.Bold);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QSizeF size = metrics.size(Qt::TextSingleLine, label.Text) + QSizeF(6, 2);
+    const double gap = metrics.height() * 0.35;
+    std::vector<QRectF> candidates;
+    for (const auto& [anchor, towards] : label.Spots) {
+      candidates.push_back(BoxBeside(anchor, size, gap, towards, keep_inside));
+    }
+    const QRectF box = labels.Places.Place(candidates);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 215));
+    painter.drawRect(box);
+    painter.setPen(label.Colour);
+    painter.drawText(box, Qt::AlignCenter, label.Text);
+    painter.restore();
+  }
 }
 
 QPolygonF DevicePolygon(const Frame& frame, const std::vector<ExactPoint>& points) {
@@ -143,7 +167,8 @@ QPolygonF DevicePolygon(const Frame& frame, const std::vector<ExactPoint>& point
   return polygon;
 }
 
-void DrawGridAndAxes(QPainter& painter, const Frame& frame, const NumberFormat& format) {
+void DrawGridAndAxes(QPainter& painter, const Frame& frame, const NumberFormat& format,
+                     LabelPlaces& places) {
   const GraphView& v = frame.View;
   const QRectF& plot = frame.Plot;
   const QFontMetricsF metrics(painter.font());
@@ -184,12 +209,16 @@ void DrawGridAndAxes(QPainter& painter, const Frame& frame, const NumberFormat& 
   DrawArrow(painter, frame.Map(0, v.Y0), frame.Map(0, v.Y1), head);
   const QPointF x_end = frame.Map(v.X1, 0);
   const QPointF y_end = frame.Map(0, v.Y1);
-  painter.drawText(QRectF(x_end.x() - frame.Unit * 3, x_end.y() - frame.Unit * 1.9,
-                          frame.Unit * 2.8, frame.Unit * 1.4),
-                   Qt::AlignRight | Qt::AlignBottom, QStringLiteral("X1"));
-  painter.drawText(
-      QRectF(y_end.x() + frame.Unit * 0.6, y_end.y(), frame.Unit * 3, frame.Unit * 1.4),
-      Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X2"));
+  const QRectF x_name(x_end.x() - frame.Unit * 3, x_end.y() - frame.Unit * 1.9, frame.Unit * 2.8,
+                      frame.Unit * 1.4);
+  const QRectF y_name(y_end.x() + frame.Unit * 0.6, y_end.y(), frame.Unit * 3, frame.Unit * 1.4);
+  painter.drawText(x_name, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("X1"));
+  painter.drawText(y_name, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("X2"));
+  // No label on an axis, its arrow or its name.
+  places.AvoidSegment(frame.Map(v.X0, 0), x_end, head);
+  places.AvoidSegment(frame.Map(0, v.Y0), y_end, head);
+  places.AvoidRect(x_name);
+  places.AvoidRect(y_name);
 }
 
 // Which side of the view a cut edge lies on, if any: 0 left, 1 right,
@@ -248,7 +277,8 @@ void DrawRegion(QPainter& painter, const Frame& frame, const TwoVariableGraph& g
   painter.restore();
 }
 
-void DrawConstraintLines(QPainter& painter, const Frame& frame, const TwoVariableGraph& graph) {
+void DrawConstraintLines(QPainter& painter, const Frame& frame, const TwoVariableGraph& graph,
+                         Labels& labels) {
   painter.save();
   for (const GraphRow& row : graph.Rows) {
     if (!row.HasLine) continue;
@@ -261,12 +291,18 @@ void DrawConstraintLines(QPainter& painter, const Frame& frame, const TwoVariabl
     painter.drawLine(a, b);
     // The label near the end that lies higher up (or further right), out
     // by the view's border where the corners of the region seldom are; the
-    // distance differs from row to row so that labels rarely collide.
+    // distance differs from row to row so that labels rarely collide. Where
+    // that covers an axis or the optimum, further along the line.
     if (a.y() < b.y() || (a.y() == b.y() && a.x() > b.x())) std::swap(a, b);
-    const double t = 0.95 - 0.07 * static_cast<double>(row.Row % 3);
-    const QPointF at = a + (b - a) * t;
-    DrawLabel(painter, at, QStringLiteral("(%1)").arg(row.Row + 1), colour, frame.Plot,
-              Qt::AlignRight | Qt::AlignTop);
+    LabelRequest label{.Text = QStringLiteral("(%1)").arg(row.Row + 1),
+                       .Colour = colour,
+                       .Bold = false,
+                       .Spots = {}};
+    for (double t = 0.95 - 0.07 * static_cast<double>(row.Row % 3); t > 0.1; t -= 0.1) {
+      label.Spots.emplace_back(a + (b - a) * t, kAboveRight);
+      label.Spots.emplace_back(a + (b - a) * t, kBelowLeft);
+    }
+    labels.Requests.push_back(std::move(label));
   }
   painter.restore();
 }
@@ -293,7 +329,8 @@ QPointF AnchorPoint(const Frame& frame, const TwoVariableGraph& graph, ExactPoin
   return frame.Map(exact);
 }
 
-void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& picture) {
+void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& picture,
+                   Labels& labels) {
   const TwoVariableGraph& graph = picture.Graph;
   if (graph.Empty) return;
   const mpq_class fx = graph.IsMin ? mpq_class(-graph.Cost[0]) : graph.Cost[0];
@@ -328,8 +365,14 @@ void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& pi
     const double length = 0.3 * std::min(frame.Plot.width(), frame.Plot.height());
     painter.setPen(QPen(kOptimum, frame.Unit * 0.25));
     DrawArrow(painter, anchor, anchor + d * length, head * 1.3);
-    DrawLabel(painter, anchor + d * length, QStringLiteral("目标函数无界增长方向"), kOptimum,
-              frame.Plot, Qt::AlignRight | Qt::AlignTop);
+    labels.Places.AvoidSegment(anchor, anchor + d * length, frame.Unit * 0.3);
+    labels.Requests.push_back({.Text = QStringLiteral("目标函数无界增长方向"),
+                               .Colour = kOptimum,
+                               .Bold = false,
+                               .Spots = {{anchor + d * length, kAboveRight},
+                                         {anchor + d * length, kBelowRight},
+                                         {anchor + d * length, kAboveLeft},
+                                         {anchor + d * length, kBelowLeft}}});
   } else if (!constant) {
     // Towards improvement: across the level line, steepest on the device.
     const QPointF n(NearestDouble(fx) / frame.Kx(), -NearestDouble(fy) / frame.Ky());
@@ -337,8 +380,16 @@ void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& pi
     painter.setPen(QPen(kOptimum, frame.Unit * 0.18));
     const QPointF tip = anchor + u * frame.Unit * 3.5;
     DrawArrow(painter, anchor, tip, head);
-    DrawLabel(painter, tip, graph.IsMin ? QStringLiteral("Z减小") : QStringLiteral("Z增大"),
-              kOptimum, frame.Plot, u.x() < 0 ? Qt::AlignLeft : Qt::AlignRight);
+    labels.Places.AvoidSegment(anchor, tip, frame.Unit * 0.3);
+    const bool left = u.x() < 0;
+    // Placed right after the optimum's coordinates, before the rows' labels.
+    labels.Requests.insert(labels.Requests.begin(),
+                           {.Text = graph.IsMin ? QStringLiteral("Z减小") : QStringLiteral("Z增大"),
+                            .Colour = kOptimum,
+                            .Bold = false,
+                            .Spots = {{tip, left ? kAboveLeft : kAboveRight},
+                                      {tip, left ? kBelowLeft : kBelowRight},
+                                      {tip, left ? kAboveRight : kAboveLeft}}});
   }
 
   if (graph.Outcome == GraphOutcome::kManyOptima) {
@@ -351,6 +402,11 @@ void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& pi
     } else if (face.size() > 2) {
       painter.drawPolygon(polygon);
     }
+    // The optimal edge stays in sight: no label on it.
+    const qsizetype edges = polygon.size() > 2 ? polygon.size() : polygon.size() - 1;
+    for (qsizetype k = 0; k < edges; ++k) {
+      labels.Places.AvoidSegment(polygon[k], polygon[(k + 1) % polygon.size()], frame.Unit * 0.3);
+    }
   }
   if ((graph.Outcome == GraphOutcome::kUniqueOptimum ||
        graph.Outcome == GraphOutcome::kManyOptima) &&
@@ -359,11 +415,21 @@ void DrawObjective(QPainter& painter, const Frame& frame, const GraphPicture& pi
     painter.setPen(QPen(Qt::white, frame.Unit * 0.12));
     painter.setBrush(kOptimum);
     painter.drawEllipse(at, frame.Unit * 0.45, frame.Unit * 0.45);
-    QFont bold = painter.font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    DrawLabel(painter, at, Coordinates(graph.OptimalVertex, picture.Format), kOptimum, frame.Plot,
-              at.x() > frame.Plot.center().x() ? Qt::AlignLeft : Qt::AlignRight);
+    // Other labels keep off the mark; its own label stands just beside it.
+    const double r = frame.Unit * 0.3;
+    labels.Places.AvoidRect(QRectF(at - QPointF(r, r), at + QPointF(r, r)));
+    // Towards the middle of the view first, then the other three corners.
+    const bool right_half = at.x() > frame.Plot.center().x();
+    const int first = right_half ? kAboveLeft : kAboveRight;
+    const int second = right_half ? kBelowLeft : kBelowRight;
+    const int third = right_half ? kAboveRight : kAboveLeft;
+    const int fourth = right_half ? kBelowRight : kBelowLeft;
+    // The optimum's coordinates are placed before every other label.
+    labels.Requests.insert(labels.Requests.begin(),
+                           {.Text = Coordinates(graph.OptimalVertex, picture.Format),
+                            .Colour = kOptimum,
+                            .Bold = true,
+                            .Spots = {{at, first}, {at, second}, {at, third}, {at, fourth}}});
   }
   painter.restore();
 }
@@ -540,14 +606,16 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   painter.drawText(caption_box, Qt::AlignLeft | Qt::AlignVCenter, GraphCaption(picture));
   painter.restore();
 
-  DrawGridAndAxes(painter, frame, picture.Format);
+  Labels labels;
+  DrawGridAndAxes(painter, frame, picture.Format, labels.Places);
   painter.save();
   painter.setClipRect(frame.Plot.adjusted(-1, -1, 1, 1));
   DrawRegion(painter, frame, picture.Graph);
-  DrawConstraintLines(painter, frame, picture.Graph);
+  DrawConstraintLines(painter, frame, picture.Graph, labels);
   if (picture.ShowLattice) DrawLatticeDots(painter, frame, picture.Lattice);
-  DrawObjective(painter, frame, picture);
+  DrawObjective(painter, frame, picture, labels);
   if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture);
+  DrawLabels(painter, frame.Plot, labels);
   painter.restore();
   if (picture.Graph.Empty) DrawCentredNote(painter, frame.Plot, QStringLiteral("可行域为空"), unit);
   painter.restore();

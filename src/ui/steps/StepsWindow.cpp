@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,7 @@ void StepsWindow::CreateControls() {
   notes_ = new QLabel(right);
   notes_->setObjectName(QStringLiteral("StepNotes"));
   notes_->setWordWrap(true);
+  notes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   notes_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   right_layout->addWidget(notes_);
   table_ = new QTableWidget(right);
@@ -183,8 +185,28 @@ void StepsWindow::Refresh() {
   }
   sequence_notes_->setText(notes.join(QLatin1Char('\n')));
   sequence_notes_->setVisible(!notes.isEmpty());
+  ReserveNoteLines();
   FillList();
   ShowStep(0);
+}
+
+// The notes above the table take the room of the longest notes of any step,
+// so that the table keeps its place while the user steps through.
+void StepsWindow::ReserveNoteLines() {
+  QString longest;
+  std::size_t most = 0;
+  for (int32_t s = 0; s < static_cast<int32_t>(record_->Steps.size()); ++s) {
+    const StepTable step = BuildStepTable(*record_, nullptr, s, NumberMode::kDecimal, app_.Format);
+    if (step.Notes.size() <= most) continue;
+    most = step.Notes.size();
+    longest = JoinLines(step.Notes);
+  }
+  // Measured as the label lays it out: at its width once shown, unwrapped
+  // before (ShowStep then puts the step's own notes).
+  notes_->setMinimumHeight(0);
+  notes_->setText(longest);
+  constexpr int kUnwrapped = 1 << 16;
+  notes_->setMinimumHeight(notes_->heightForWidth(isVisible() ? notes_->width() : kUnwrapped));
 }
 
 void StepsWindow::ShowMessage(const QString& text) {

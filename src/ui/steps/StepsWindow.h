@@ -53,6 +53,7 @@ class StepsWindow : public QWidget {
   void CreateControls();
   void ShowMessage(const QString& text);
   void FillList();
+  void ReserveNoteLines();
   // Steps where the engine's doubles drifted from the exact values turn red.
   void MarkDriftInList(const ExactReplay& replay);
   void FillTable(const StepTable& table);

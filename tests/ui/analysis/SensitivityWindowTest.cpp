@@ -16,6 +16,7 @@
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
 #include "core/solver/Solve.h"
+#include "core/text/NumberText.h"
 #include "ui/analysis/SensitivityWindow.h"
 
 namespace tarnel::testing {
@@ -216,6 +217,33 @@ TEST_F(SensitivityWindowTest, ModelNotYetSolvedAsksForACompute) {
   // Compute solves it: the figures.
   Compute(MaxSample());
   ExpectMaxSampleTables();
+}
+
+// A figure shown with the report's 15 digits carries its full value in a
+// tooltip; the window widens so that the columns of 15-digit figures show.
+TEST_F(SensitivityWindowTest, FullValuesInTooltipsAndColumnsInView) {
+  SampleModel thirds = MaxSample();
+  ModelStore& s = thirds.Store;
+  s.CostVec = {1.0 / 3, 2.0 / 7};
+  s.RhsVec = {10.0 / 3, 12.0 / 7, 5};
+  Compute(thirds);
+  Trigger(kMenuSensitivity);
+  QTableWidget& vars = *Table(kSensitivityVariables);
+  ASSERT_EQ(vars.rowCount(), 2);
+  const QTableWidgetItem* cost = vars.item(0, 3);
+  EXPECT_EQ(cost->text(), QStringLiteral("0.333333333333333"));
+  EXPECT_EQ(cost->toolTip(), QStringLiteral("0.3333333333333333"));
+  EXPECT_TRUE(vars.item(0, 2)->toolTip().isEmpty()) << "a figure shown whole needs none";
+  for (int r = 0; r < vars.rowCount(); ++r) {
+    for (int c = 1; c < vars.columnCount(); ++c) {
+      const QTableWidgetItem* item = vars.item(r, c);
+      if (item->toolTip().isEmpty()) continue;
+      EXPECT_EQ(NumberToText(item->toolTip().toDouble(), app_.Format), item->text().toStdString())
+          << "the tooltip is the same value";
+    }
+  }
+  QCoreApplication::processEvents();
+  EXPECT_GE(vars.viewport()->width(), vars.horizontalHeader()->length());
 }
 
 TEST_F(SensitivityWindowTest, DegenerateOptimumIsTold) {

@@ -31,6 +31,8 @@ struct WindowCase {
   bool Infeasible;     // opened on the infeasible model (else on the optimum)
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.Window; }
+
 class AnalysisWindowKeysTest : public MainWindowTest,
                                public ::testing::WithParamInterface<WindowCase> {
  protected:
@@ -69,14 +71,16 @@ TEST_P(AnalysisWindowKeysTest, EscAndTheCloseButtonCloseIt) {
   EXPECT_TRUE(window.isNull() || !window->isVisible()) << "关闭 did not close the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowKeysTest,
-                         ::testing::Values(WindowCase{kMenuSensitivity, kSensitivityWindow, false},
-                                           WindowCase{kMenuExplain, kExplainWindow, true},
-                                           WindowCase{kMenuSteps, kStepsWindow, false},
-                                           WindowCase{kMenuGraph, kGraphWindow, false}),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) {
-                           return std::string(info.param.Window);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, AnalysisWindowKeysTest,
+    ::testing::Values(
+        WindowCase{.Item = kMenuSensitivity, .Window = kSensitivityWindow, .Infeasible = false},
+        WindowCase{.Item = kMenuExplain, .Window = kExplainWindow, .Infeasible = true},
+        WindowCase{.Item = kMenuSteps, .Window = kStepsWindow, .Infeasible = false},
+        WindowCase{.Item = kMenuGraph, .Window = kGraphWindow, .Infeasible = false}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) {
+      return std::string(info.param.Window);
+    });
 
 }  // namespace
 }  // namespace tarnel::testing

@@ -22,6 +22,8 @@ struct StartCase {
   bool RecentFile;  // a model was opened or saved in an earlier run
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.Name; }
+
 class DialogStartTest : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {
  protected:
   void TearDown() override {
@@ -100,12 +102,15 @@ TEST_P(DialogStartTest, FirstDialogsStartWhereAModelCanBeSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, DialogStartTest,
-    ::testing::Values(StartCase{"Writable", StartDir::kWritable, false},
-                      StartCase{"WritableWithRecentFile", StartDir::kWritable, true},
-                      StartCase{"Missing", StartDir::kMissing, false},
-                      StartCase{"MissingWithRecentFile", StartDir::kMissing, true},
-                      StartCase{"ReadOnly", StartDir::kReadOnly, false},
-                      StartCase{"ReadOnlyWithRecentFile", StartDir::kReadOnly, true}),
+    ::testing::Values(
+        StartCase{.Name = "Writable", .Start = StartDir::kWritable, .RecentFile = false},
+        StartCase{
+            .Name = "WritableWithRecentFile", .Start = StartDir::kWritable, .RecentFile = true},
+        StartCase{.Name = "Missing", .Start = StartDir::kMissing, .RecentFile = false},
+        StartCase{.Name = "MissingWithRecentFile", .Start = StartDir::kMissing, .RecentFile = true},
+        StartCase{.Name = "ReadOnly", .Start = StartDir::kReadOnly, .RecentFile = false},
+        StartCase{
+            .Name = "ReadOnlyWithRecentFile", .Start = StartDir::kReadOnly, .RecentFile = true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.Name); });
 
 // A new model after an Open is "无工程名", which is no file by the opened

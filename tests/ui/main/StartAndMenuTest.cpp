@@ -184,6 +184,32 @@ bool BetweenTerms(const QString& line, qsizetype k) {
   return ReportBreakBefore(line, k) || (k > 0 && line.at(k - 1) == QLatin1Char(' '));
 }
 
+// Where the box breaks the shown line of a block, counted in the characters
+// of the report line (the shown line without its break marks).
+QList<qsizetype> BoxBreaks(const QTextBlock& block) {
+  const QString shown = block.text();
+  QList<qsizetype> breaks;
+  for (int i = 1; i < block.layout()->lineCount(); ++i) {
+    qsizetype at = block.layout()->lineAt(i).textStart();
+    while (at < shown.size() && shown.at(at) == QChar(kBreakMark)) ++at;
+    breaks << at - shown.left(at).count(QChar(kBreakMark));
+  }
+  return breaks;
+}
+
+// Every place the box breaks the report's lines is one between terms.
+void ExpectBreaksBetweenTerms(const QPlainTextEdit& memo, int& breaks) {
+  for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next()) {
+    const QString line = WithoutBreakMarks(block.text());
+    for (const qsizetype at : BoxBreaks(block)) {
+      EXPECT_TRUE(BetweenTerms(line, at))
+          << "line " << block.blockNumber() << ": " << line.mid(at - 10, 10).toStdString() << " | "
+          << line.mid(at, 10).toStdString();
+      ++breaks;
+    }
+  }
+}
+
 // A line wider than the box goes on between terms: every place the box
 // breaks it is one where the report may break (never inside "1000.25" or
 // "X12"). Lines that fit are shown as they are, and a copy is the report.
@@ -200,28 +226,16 @@ TEST_F(MainWindowTest, LongLinesBreakBetweenTermsOnly) {
   MakeUntitledModel(wide);
   QPlainTextEdit* memo = Memo();
   const QStringList report = MemoLines();
-  int breaks = 0;
   for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
-    const QString shown = block.text();
-    const QString line = WithoutBreakMarks(shown);
     const int k = block.blockNumber();
     ASSERT_LT(k, report.size());
-    EXPECT_EQ(line, report.at(k));
-    QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 1) {
-      EXPECT_EQ(shown, line) << "a line that fits is shown exactly as it is";
-    }
-    for (int i = 1; i < layout->lineCount(); ++i) {
-      // Where the shown line breaks, counted in the report's characters.
-      qsizetype at = layout->lineAt(i).textStart();
-      while (at < shown.size() && shown.at(at) == QChar(kBreakMark)) ++at;
-      const qsizetype in_line = at - shown.left(at).count(QChar(kBreakMark));
-      EXPECT_TRUE(BetweenTerms(line, in_line))
-          << "line " << k << ": " << line.mid(in_line - 10, 10).toStdString() << " | "
-          << line.mid(in_line, 10).toStdString();
-      ++breaks;
+    EXPECT_EQ(WithoutBreakMarks(block.text()), report.at(k));
+    if (block.layout()->lineCount() == 1) {
+      EXPECT_EQ(block.text(), report.at(k)) << "a line that fits is shown exactly as it is";
     }
   }
+  int breaks = 0;
+  ExpectBreaksBetweenTerms(*memo, breaks);
   EXPECT_GE(breaks, 2);
   EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
 
@@ -234,15 +248,10 @@ TEST_F(MainWindowTest, LongLinesBreakBetweenTermsOnly) {
   // Narrowed, the box marks the lines that no longer fit.
   form_->resize(300, form_->height());
   QCoreApplication::processEvents();
-  for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
-    for (int i = 1; i < block.layout()->lineCount(); ++i) {
-      const QString shown = block.text();
-      qsizetype at = block.layout()->lineAt(i).textStart();
-      while (at < shown.size() && shown.at(at) == QChar(kBreakMark)) ++at;
-      const qsizetype in_line = at - shown.left(at).count(QChar(kBreakMark));
-      EXPECT_TRUE(BetweenTerms(WithoutBreakMarks(shown), in_line)) << block.blockNumber();
-    }
-  }
+  int narrow_breaks = 0;
+  ExpectBreaksBetweenTerms(*memo, narrow_breaks);
+  EXPECT_GT(narrow_breaks, breaks);
+  EXPECT_EQ(MemoLines(), report);
 }
 
 // The break rule itself: between terms, never inside a number or a name.

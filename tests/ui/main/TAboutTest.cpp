@@ -85,8 +85,10 @@ TEST_F(MainWindowTest, EnterOrSpaceClosesTheModalBox) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     SCOPED_TRACE(key);
     ModalWatch watch([key](QWidget* modal) {
+      // Keys go to the active window: wait until the box is.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
       QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus != nullptr ? focus : modal, key);
+      QTest::keyClick(focus != nullptr && focus->window() == modal ? focus : modal, key);
     });
     Trigger(kMenuAbout);
     EXPECT_TRUE(watch.Acted());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
@@ -115,6 +116,28 @@ TEST_F(StepsWindowTest, TwoPhaseModelStepByStep) {
   EXPECT_EQ(window->CurrentStep(), 0);
   In<QRadioButton>(window, kStepDecimals)->click();
   EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("1.5"));
+}
+
+// The notes above the table differ in length from step to step; the table
+// stays where it is.
+TEST_F(StepsWindowTest, TableKeepsItsPlaceFromStepToStep) {
+  MakeUntitledModel(MaxSample());
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  auto* table = In<QTableWidget>(window, kStepTable);
+  auto* notes = In<QLabel>(window, kStepNotes);
+  const int top = table->mapTo(window, QPoint(0, 0)).y();
+  QList<int> note_lines;
+  for (int step = 0; step < In<QListWidget>(window, kStepList)->count(); ++step) {
+    if (step > 0) Press(window, kStepNext);
+    QCoreApplication::processEvents();
+    note_lines << static_cast<int>(notes->text().count(QLatin1Char('\n'))) + 1;
+    EXPECT_EQ(table->mapTo(window, QPoint(0, 0)).y(), top) << "step " << step + 1;
+  }
+  EXPECT_NE(*std::min_element(note_lines.begin(), note_lines.end()),
+            *std::max_element(note_lines.begin(), note_lines.end()))
+      << "the notes should differ in length for this test to mean anything";
 }
 
 TEST_F(StepsWindowTest, CopyAndExports) {

@@ -71,7 +71,9 @@ TEST_F(WizardTest, EscInACellDoesNotEndTheModalRun) {
   wizard_ = std::make_unique<TForm2>(app_, dialogs_);
   bool open_after_esc = false;
   QString cell_after_esc;
-  ModalWatch watch([&](QWidget*) {
+  ModalWatch watch([&](QWidget* modal) {
+    // The cells take the focus only once the window is active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(modal));
     Press(kWizardNext);
     Press(kWizardNext);
     TypeCell(1, 2, QStringLiteral("4"));
