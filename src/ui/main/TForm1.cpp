@@ -43,6 +43,7 @@ TForm1::TForm1(AppState& app, Dialogs& dialogs, QWidget* parent)
   CreateMenu();
   CreateToolBar();
   CreateMemo();
+  CreateAnswerCheck();
   // The toolbar is part of the window's fixed layout: no pop-up that hides it.
   setContextMenuPolicy(Qt::PreventContextMenu);
   resize(620, 440);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtGlobal>
 #include <exception>
@@ -145,6 +146,7 @@ bool TForm1::WriteProject() {
 }
 
 void TForm1::OpenProject() {
+  CancelAnswerCheck();
   const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, ProjectPath, ProjectName);
   if (!chosen) return;
   ReadProject(*chosen);
@@ -190,6 +192,7 @@ void TForm1::RunWizard() {
   // The wizard's creation clears the flag as well; clearing it here keeps a
   // stale "accepted" from an earlier run out of this one's result.
   app_.Flags.WizardAccepted = false;
+  CancelAnswerCheck();
   // A stopped solve leaves the basis arrays half updated.
   solver_holds_basis_ = false;
   wizard_runner_(app_, dialogs_, this);
@@ -197,10 +200,13 @@ void TForm1::RunWizard() {
     solver_holds_basis_ = true;
     ShowReport();
     EnableSaving();
+    StartAnswerCheck();
   }
 }
 
 void TForm1::ShowReport() {
+  // A new report: what the status bar said of the last one is gone.
+  VerifyStatus_->clear();
   const std::vector<std::string> lines =
       ::tarnel::ShowReport(Report, app_.Store, OutcomeOf(app_.Solver), app_.Format);
   // One setPlainText for the whole report: appending line by line is far
