@@ -106,7 +106,7 @@ void TForm1::CreateMenu() {
                               QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SensitivityClick);
   ExplainItem_ = add_item(AnalysisMenu_, "ExplainItem", QStringLiteral("原因分析"), QKeySequence(),
                           &TForm1::ExplainClick);
-  ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
+  ExplainItem_->setEnabled(false);  // until an outcome is shown
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
   AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
