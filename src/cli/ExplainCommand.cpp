@@ -9,6 +9,8 @@
 #include "core/exact/ExactFallback.h"
 #include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
+#include "core/explain/OptimalFace.h"
+#include "core/explain/OptimumText.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
@@ -22,6 +24,21 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoSuchResult = 3;
+
+// An optimum: unique, or a second optimal point or ray, proved from the
+// final basis.
+int ExplainOptimum(const ModelStore& store, const SolverState& state, bool certificate,
+                   const NumberFormat& format) {
+  const FaceVerdict verdict = DecideOptimalFace(store, state);
+  if (verdict.Kind == FaceKind::kUndecided) {
+    for (const std::string& line : OptimumLines(verdict, format)) PrintLine(stderr, line);
+    return kExitNoSuchResult;
+  }
+  const std::vector<std::string> lines =
+      certificate ? OptimumCertificateLines(verdict) : OptimumLines(verdict, format);
+  for (const std::string& line : lines) PrintLine(stdout, line);
+  return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+}
 
 }  // namespace
 
@@ -38,8 +55,9 @@ int RunExplainCommand(std::span<const std::string_view> args, const SolveSetting
   if (!message.empty()) PrintLine(stderr, message);
 
   const SolveOutcome outcome = OutcomeOf(state);
-  const Explanation explanation = ExplainOutcome(store, outcome.SolveState);
   const NumberFormat format = UserNumberFormat();
+  if (IsOptimum(outcome.SolveState)) return ExplainOptimum(store, state, certificate, format);
+  const Explanation explanation = ExplainOutcome(store, outcome.SolveState);
   if (explanation.Verdict == ExplainVerdict::kNoSuchOutcome) {
     PrintLine(stderr, kNothingToExplain);
     return kExitNoSuchResult;

@@ -106,16 +106,67 @@ TEST_F(ExplainCommandTest, PrintsTheWindowsExplanation) {
             }));
 }
 
+TEST_F(ExplainCommandTest, OptimaUniqueOrManyWithTheirProof) {
+  struct Case {
+    const char* name;
+    ModelStore store;
+    std::string certificate;
+    std::vector<std::string> text;
+  };
+  const Case cases[] = {
+      {"unique",
+       Model(0, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, {"<=", "<=", "<="}, {4, 12, 18}),
+       "optimum unique\n",
+       {"原因分析：此优化问题有唯一最优解", "  X = (2，6)",
+        "最优基下每个非基变量的检验数都小于 0：离开这一点，目标函数值就会变差，",
+        "所以最优解只有这一个。"}},
+      {"degenerate",
+       Model(0, {-1, 0}, {{0, 6}, {1, 4}, {2, 4}, {0, 10}}, {">=", ">=", "<=", "<="},
+             {30, 19, 36, 50}),
+       "optimum unique\n",
+       {"原因分析：此优化问题有唯一最优解", "  X = (0，5)",
+        "最优基下有检验数为 0 的非基变量，但这一点是退化的顶点：让这些变量增大，",
+        "要么立即破坏某个约束，要么只换成同一点的另一个基，X 不会改变，",
+        "所以最优解只有这一个（已用精确的有理数运算证明）。"}},
+      {"segment",
+       Model(0, {1, 1}, {{1, 1}, {1, -1}}, {"<=", "<="}, {4, 2}),
+       "optimum many\npoint 0 4\n",
+       {"原因分析：此优化问题有无穷多最优解", "  X = (3，1)",
+        "另一个最优解：X = (0，4)，目标函数值相同；",
+        "两点连线段上的每一点都满足全部约束、目标函数值相同，都是最优解。"}},
+      {"ray",
+       Model(0, {1, 0}, {{1, 0}, {1, -1}}, {"<=", "<="}, {2, 1}),
+       "optimum many\nray 0 1\n",
+       {"原因分析：此优化问题有无穷多最优解", "  X = (2，1)",
+        "从这一点沿方向 d = (0，1) 移动任意远（X + t·d，t ≥ 0），每一点都满足全部约束，",
+        "目标函数值不变，所以这条射线上的每一点都是最优解。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write(std::string(c.name) + ".lpd", c.store);
+    const CliResult certificate = Run({"explain", path, "--certificate"});
+    EXPECT_EQ(certificate.ExitCode, 0);
+    EXPECT_EQ(certificate.Out, c.certificate);
+    EXPECT_EQ(certificate.Err, "");
+    const CliResult text = Run({"explain", path});
+    EXPECT_EQ(text.ExitCode, 0);
+    EXPECT_EQ(text.Out, Lines(c.text));
+  }
+}
+
 TEST_F(ExplainCommandTest, OtherOutcomesAndWrongUse) {
   const std::string optimum = Write(
       "optimum.lpd", Model(0, {3, 5}, {{1, 0}, {0, 2}, {3, 2}}, {"<=", "<=", "<="}, {4, 12, 18}));
+  // One variable, one equation: not solved ("可行域可能只含一个点").
+  const std::string single = Write("single.lpd", Model(0, {1}, {{1}}, {"="}, {5}));
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"explain", optimum},
-        std::vector<std::string>{"explain", optimum, "--certificate"}}) {
+       {std::vector<std::string>{"explain", single},
+        std::vector<std::string>{"explain", single, "--certificate"}}) {
     const CliResult r = Run(args);
     EXPECT_EQ(r.ExitCode, 3);
     EXPECT_EQ(r.Out, "");
-    EXPECT_EQ(r.Err, "只有结果为“无可行解”或“无界解”的模型才能做原因分析\n");
+    EXPECT_EQ(r.Err,
+              "可行域可能只含一个点\n只有结果为最优解、无可行解或无界解的模型才能做原因分析\n");
   }
   EXPECT_EQ(Run({"explain"}).ExitCode, 2);
   EXPECT_EQ(Run({"explain", optimum, optimum}).ExitCode, 2);

@@ -38,6 +38,7 @@ inline constexpr char kButtonOpen[] = "Open";
 inline constexpr char kButtonSave[] = "Save";
 inline constexpr char kButtonEdit[] = "Edit";
 inline constexpr char kReportBox[] = "Memo1";
+inline constexpr char kVerifyStatus[] = "VerifyStatus";  // the exact check's word in the status bar
 
 // About box.
 inline constexpr char kAboutPanel[] = "Panel1";

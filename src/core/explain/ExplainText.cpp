@@ -60,15 +60,6 @@ std::string LinearText(const mpq_class& v, const mpq_class& w, const NumberForma
   return ExactText(v, format) + (sgn(w) < 0 ? " - " : " + ") + slope;
 }
 
-std::string VectorText(const std::vector<mpq_class>& values, const NumberFormat& format) {
-  std::string text = "(";
-  for (size_t j = 0; j < values.size(); ++j) {
-    if (j > 0) text += "，";
-    text += ExactText(values[j], format);
-  }
-  return text + ")";
-}
-
 std::string RelationSymbol(Relation rel) {
   switch (rel) {
     case Relation::kLessEqual:
@@ -221,6 +212,15 @@ void AppendUnbounded(std::vector<std::string>& out, const ModelStore& store,
 }
 
 }  // namespace
+
+std::string VectorText(const std::vector<mpq_class>& values, const NumberFormat& format) {
+  std::string text = "(";
+  for (size_t j = 0; j < values.size(); ++j) {
+    if (j > 0) text += "，";
+    text += ExactText(values[j], format);
+  }
+  return text + ")";
+}
 
 std::string ExactText(const mpq_class& value, const NumberFormat& format) {
   // A finite decimal: the denominator has no prime factor but 2 and 5.

@@ -39,8 +39,13 @@ namespace tarnel {
 // "p/q" in lowest terms.
 [[nodiscard]] std::string ExactText(const mpq_class& value, const NumberFormat& format = {});
 
-// Said when the outcome is neither "no feasible solution" nor "unbounded".
+// "(x1，x2，...)" with each value as ExactText writes it.
+[[nodiscard]] std::string VectorText(const std::vector<mpq_class>& values,
+                                     const NumberFormat& format = {});
+
+// Said when the outcome is none of an optimum, "no feasible solution" and
+// "unbounded".
 inline constexpr std::string_view kNothingToExplain =
-    "只有结果为“无可行解”或“无界解”的模型才能做原因分析";
+    "只有结果为最优解、无可行解或无界解的模型才能做原因分析";
 
 }  // namespace tarnel

@@ -8,11 +8,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/exact/ExactFallback.h"
 #include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
+#include "core/explain/OptimalFace.h"
+#include "core/explain/OptimumText.h"
 #include "ui/main/ReportFont.h"
 #include "ui/platform/WindowKeys.h"
 
@@ -63,11 +67,12 @@ ExplainWindow::~ExplainWindow() { StopWorker(); }
 
 bool ExplainWindow::CanExplain(const AppState& app) {
   // Asked when the report shows a model (Open sets HaveModel only after).
-  return app.Solver.SolveState == kInfeasible || app.Solver.SolveState == kUnbounded;
+  return app.Solver.SolveState == kInfeasible || app.Solver.SolveState == kUnbounded ||
+         IsOptimum(app.Solver.SolveState);
 }
 
 void ExplainWindow::StopWorker() {
-  if (cancel_) cancel_->store(true);
+  if (cancel_) cancel_->CancelRequested.store(true);
   if (worker_.joinable()) worker_.join();
   cancel_.reset();
 }
@@ -84,14 +89,28 @@ void ExplainWindow::Refresh() {
 
   // The worker gets its own copies: the main window may change the model
   // while it runs (it then calls Refresh, which stops this worker first).
-  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  cancel_ = std::make_shared<SolveProgress>();
   const int generation = generation_;
   QPointer<ExplainWindow> self(this);
   worker_ = std::thread([self, generation, cancel = cancel_, store = app_.Store,
                          outcome = OutcomeOf(app_.Solver), format = app_.Format] {
-    const Explanation e = ExplainOutcome(store, outcome.SolveState, cancel.get());
-    if (e.Verdict == ExplainVerdict::kCancelled) return;
-    const QString text = Joined(ExplanationLines(store, outcome, e, format));
+    QString text;
+    if (IsOptimum(outcome.SolveState)) {
+      // Unique, or a second optimal point: proved from the final basis of a
+      // solve of the model as shown (a model opened from a file has none).
+      ModelStore solved = store;
+      std::fill(solved.Solution.begin(), solved.Solution.end(), 0.0);
+      SolverState state;
+      (void)SolveWithExactFallback(solved, state, cancel.get());
+      (void)SettleManyOptima(solved, state, &cancel->CancelRequested);
+      const FaceVerdict v = DecideOptimalFace(solved, state, {}, &cancel->CancelRequested);
+      if (cancel->CancelRequested.load()) return;
+      text = Joined(OptimumLines(v, format));
+    } else {
+      const Explanation e = ExplainOutcome(store, outcome.SolveState, &cancel->CancelRequested);
+      if (e.Verdict == ExplainVerdict::kCancelled) return;
+      text = Joined(ExplanationLines(store, outcome, e, format));
+    }
     QMetaObject::invokeMethod(
         qApp,
         [self, generation, text] {

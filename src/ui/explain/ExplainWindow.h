@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/solver/Solve.h"
 #include "ui/AppState.h"
 
 class QPlainTextEdit;
@@ -51,8 +52,8 @@ class ExplainWindow : public QWidget {
   QPlainTextEdit* text_ = nullptr;
   QPushButton* copy_ = nullptr;
   std::thread worker_;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  int generation_ = 0;  // which Refresh the arriving text belongs to
+  std::shared_ptr<SolveProgress> cancel_;  // CancelRequested stops the worker
+  int generation_ = 0;                     // which Refresh the arriving text belongs to
 };
 
 }  // namespace tarnel

@@ -45,6 +45,7 @@ TForm1::TForm1(AppState& app, Dialogs& dialogs, QWidget* parent)
   CreateMenu();
   CreateToolBar();
   CreateMemo();
+  CreateAnswerCheck();
   // The toolbar is part of the window's fixed layout: no pop-up that hides it.
   setContextMenuPolicy(Qt::PreventContextMenu);
   resize(620, 440);
@@ -107,7 +108,7 @@ void TForm1::CreateMenu() {
                               QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::SensitivityClick);
   ExplainItem_ = add_item(AnalysisMenu_, "ExplainItem", QStringLiteral("原因分析"), QKeySequence(),
                           &TForm1::ExplainClick);
-  ExplainItem_->setEnabled(false);  // until an infeasible or unbounded outcome is shown
+  ExplainItem_->setEnabled(false);  // until an outcome is shown
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
   AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);

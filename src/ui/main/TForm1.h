@@ -20,6 +20,7 @@
 #include "ui/platform/dialogs/Dialogs.h"
 
 class QAction;
+class QLabel;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
@@ -29,6 +30,8 @@ class QToolButton;
 
 namespace tarnel {
 
+class AnswerCheck;
+struct CheckedAnswer;
 class DualWindow;
 class ReportBox;
 class SensitivityWindow;
@@ -131,6 +134,15 @@ class TForm1 : public QMainWindow {
   // caption "Tarnel-" + name. (The writer alone may extend ProjectPath.)
   void SetCurrentFile(const QString& path, const QString& name);
 
+  // The exact check of a computed optimum (TForm1Verify.cpp): started after
+  // the report of an accepted Compute, cancelled by any command, its result
+  // said in the status bar; a wrong answer is replaced by the exact one.
+  void CreateAnswerCheck();
+  void StartAnswerCheck();
+  void CancelAnswerCheck();
+  void AnswerChecked(const CheckedAnswer& answer, const ModelStore& store,
+                     const SolverState& state);
+
   AppState& app_;
   Dialogs& dialogs_;
   WizardRunner wizard_runner_;
@@ -166,6 +178,9 @@ class TForm1 : public QMainWindow {
   QAction* ExportPdfItem_ = nullptr;
   QAction* ExportTextItem_ = nullptr;
   RecentFiles recent_;
+  AnswerCheck* answer_check_ = nullptr;  // a child of this window
+  QLabel* VerifyStatus_ = nullptr;       // in the status bar
+  bool check_just_started_ = false;      // by the command now running
 };
 
 }  // namespace tarnel

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QtGlobal>
 #include <exception>
@@ -171,6 +172,7 @@ bool TForm1::WriteProject() {
 }
 
 void TForm1::OpenProject() {
+  CancelAnswerCheck();
   // The dialog offers the project's name only where that file exists: a
   // name that is not there would leave its 打开 button disabled.
   const QString name =
@@ -226,6 +228,7 @@ void TForm1::RunWizard() {
   // The wizard's creation clears the flag as well; clearing it here keeps a
   // stale "accepted" from an earlier run out of this one's result.
   app_.Flags.WizardAccepted = false;
+  CancelAnswerCheck();
   // A stopped solve leaves the basis arrays half updated.
   solver_holds_basis_ = false;
   wizard_runner_(app_, dialogs_, this);
@@ -233,10 +236,13 @@ void TForm1::RunWizard() {
     solver_holds_basis_ = true;
     ShowReport();
     EnableSaving();
+    StartAnswerCheck();
   }
 }
 
 void TForm1::ShowReport() {
+  // A new report: what the status bar said of the last one is gone.
+  VerifyStatus_->clear();
   const std::vector<std::string> lines =
       ::tarnel::ShowReport(Report, app_.Store, OutcomeOf(app_.Solver), app_.Format);
   // All lines at once: appending line by line is far too slow for the 1003

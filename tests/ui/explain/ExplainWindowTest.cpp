@@ -85,6 +85,10 @@ TEST_F(ExplainWindowTest, ItemFollowsTheOutcome) {
   EXPECT_EQ(item->text(), QStringLiteral("原因分析"));
   EXPECT_FALSE(item->isEnabled());  // no model yet
   OpenThroughMenu(WriteSample(QStringLiteral("max.lpd"), MaxSample()));
+  EXPECT_TRUE(item->isEnabled());  // an optimum: why it is unique
+  SampleModel not_solved = MaxSample();
+  not_solved.Outcome.SolveState = kNotSolved;
+  OpenThroughMenu(WriteSample(QStringLiteral("not-solved.lpd"), not_solved));
   EXPECT_FALSE(item->isEnabled());
   OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
   EXPECT_TRUE(item->isEnabled());
@@ -120,10 +124,26 @@ TEST_F(ExplainWindowTest, ShowsAndCopiesTheExplanationOfTheCurrentModel) {
   window->resize(700, 300);
   Screenshot(window, "explain-unbounded.png");
 
-  // A model with an optimum: nothing to explain, the window goes.
+  // A model with an optimum: the window says why it is the only one.
   wizard_model_ = MaxSample();
   wizard_computes_ = true;
   Trigger(kMenuWizard);
+  ASSERT_EQ(Window(), window);
+  if (!window->Text().startsWith(QStringLiteral("原因分析：此优化问题有唯一最优解"))) {
+    ASSERT_TRUE(finished.wait(10000));
+  }
+  EXPECT_EQ(window->Text(), QStringLiteral("原因分析：此优化问题有唯一最优解\n"
+                                           "  X = (2，6)\n"
+                                           "最优基下每个非基变量的检验数都小于 0：离开这一点，"
+                                           "目标函数值就会变差，\n"
+                                           "所以最优解只有这一个。"));
+  Screenshot(window, "explain-unique.png");
+
+  // No outcome to explain: the window goes.
+  SampleModel not_solved = MaxSample();
+  not_solved.Outcome.SolveState = kNotSolved;
+  dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);  // the computed model
+  OpenThroughMenu(WriteSample(QStringLiteral("not-solved.lpd"), not_solved));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Window(), nullptr);
   EXPECT_FALSE(Find<QAction>(kMenuExplain)->isEnabled());
