@@ -92,7 +92,9 @@ std::vector<std::string> DualOutcomeLines(const ModelStore& primal, OutcomeCode 
                                           const DualSolution* solution) {
   if (primal_state == kInfeasible) return {"原问题无可行解，所以对偶问题无可行解或为无界解"};
   if (primal_state == kUnbounded) return {"原问题的最优解为无界解，所以对偶问题无可行解"};
-  if (primal_state != kUniqueOptimum && primal_state != kManyOptima) return {};
+  if (primal_state != kUniqueOptimum && primal_state != kManyOptima) {
+    return {"原问题没有求解结果，所以没有对偶问题的最优解"};
+  }
   if (solution == nullptr || solution->Status != DualStatus::kDone) {
     const std::string why = solution == nullptr ? std::string() : NoSolutionText(solution->Status);
     if (why.empty()) return {};

@@ -24,7 +24,8 @@ namespace tarnel {
 // After the model lines: for an optimum of the primal the dual optimum, both
 // objective values and complementary slackness per primal row and variable
 // (from solution, which must then be given); for an infeasible or unbounded
-// primal what follows for the dual; nothing for a model not solved.
+// primal what follows for the dual; for a model not solved that there is no
+// dual optimum to show.
 [[nodiscard]] std::vector<std::string> DualOutcomeLines(const ModelStore& primal,
                                                         OutcomeCode primal_state,
                                                         const DualSolution* solution);

@@ -72,7 +72,7 @@ class DualWindowTest : public MainWindowTest {
     if (window->Text() != text) {
       EXPECT_TRUE(finished.wait(10000));
     }
-    EXPECT_EQ(window->Text(), text);
+    EXPECT_EQ(window->Text().toStdString(), text.toStdString());
   }
 
   static void Screenshot(QWidget* window, const char* name) {
@@ -121,6 +121,17 @@ TEST_F(DualWindowTest, DualOfAMinWithGreaterEqualRowsFollowsTheModelAndEscCloses
                    QStringLiteral("          Y1>=0，Y2<=0"),
                    QStringLiteral("原问题无可行解，所以对偶问题无可行解或为无界解")})
           .join(QLatin1Char('\n')));
+
+  // A model whose file holds no result: its dual, and no optimum.
+  SampleModel unsolved = MaxSample();
+  unsolved.Outcome.SolveState = kNotSolved;
+  OpenThroughMenu(WriteSample(QStringLiteral("unsolved.lpd"), unsolved));
+  WaitForText(window, QStringList({QStringLiteral("对偶问题：MinW=4Y1+12Y2+18Y3"),
+                                   QStringLiteral("            Y1    +3Y3>=3"),
+                                   QStringLiteral("               2Y2+2Y3>=5"),
+                                   QStringLiteral("          Y1，Y2，Y3>=0"),
+                                   QStringLiteral("原问题没有求解结果，所以没有对偶问题的最优解")})
+                          .join(QLatin1Char('\n')));
 
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
