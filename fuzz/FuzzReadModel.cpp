@@ -1,11 +1,13 @@
 // Model file reading on arbitrary bytes, through DecodeModel and through a
 // real file with ReadModelFile. Every input either reads fully, and then
 // encoding the result gives back the first 24 + 24n + 12m + 8nm input bytes
-// (with flag bytes and codes in their written form), or fails with the store
-// and the outcome exactly as they were. Both ways must agree.
+// (with flag bytes and codes in their written form), followed by the integer
+// block exactly as it was read when the model has one, or fails with the
+// store and the outcome exactly as they were. Both ways must agree.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "core/files/IntegerBlock.h"
 #include "core/files/ModelFile.h"
 
 namespace {
@@ -109,7 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(store.CostVec.size() == static_cast<size_t>(n) &&
               store.RhsVec.size() == static_cast<size_t>(m),
           "arrays not sized by the counts");
-    Check(tarnel::EncodeModel(store, outcome) == WrittenForm(bytes, n, m),
+    std::vector<uint8_t> expected = WrittenForm(bytes, n, m);
+    if (tarnel::HasIntegerVariables(store)) {
+      // A block is read only when it is exactly what the writer writes.
+      const size_t main_size = expected.size();
+      Check(bytes.size() ==
+                main_size + static_cast<size_t>(tarnel::IntegerBlockSize(static_cast<int32_t>(n))),
+            "an integer block of the wrong length was read");
+      expected.insert(expected.end(), bytes.begin() + static_cast<std::ptrdiff_t>(main_size),
+                      bytes.end());
+    }
+    Check(tarnel::EncodeModel(store, outcome) == expected,
           "re-encoding differs from the bytes read");
   } else {
     Check(Unchanged(store, outcome), "a failed decode changed the store");

@@ -1,13 +1,16 @@
 // Write-read round trips: a store built from the input bytes (any counts
 // the reader accepts, any double bits including NaN payloads, any integers,
-// sign and relation strings of every kind), encoded and decoded, comes back
-// identical bit for bit, strings as the code table maps them.
+// sign and relation strings of every kind, variable kinds and an integer
+// outcome), encoded and decoded, comes back identical bit for bit, strings
+// as the code table maps them; a model with an integer or binary variable
+// comes back with its main block's outcome "not solved".
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "core/files/IntegerBlock.h"
 #include "core/files/ModelFile.h"
 
 namespace {
@@ -56,9 +59,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.ConsType[i] = kRelations[in.Below(7)];
   }
 
+  // Kinds: most inputs stay linear programs; the others get an integer
+  // outcome whose fields are consistent, as the solver leaves them.
+  const bool integer = (in.Byte() & 3) == 0;
+  if (integer) {
+    s.VarKinds.assign(static_cast<size_t>(s.VarCount), tarnel::VarKind::kContinuous);
+    for (int32_t j = 0; j < s.VarCount; ++j)
+      s.VarKinds[j] = static_cast<tarnel::VarKind>(in.Below(3));
+    s.VarKinds[in.Below(s.VarCount)] = tarnel::VarKind::kInteger;
+    tarnel::IntegerResult& r = s.Integer;
+    r.Status = static_cast<tarnel::IntegerStatus>(in.Below(7));
+    r.Stop = r.Status == tarnel::IntegerStatus::kStopped
+                 ? static_cast<tarnel::StopReason>(1 + in.Below(3))
+                 : tarnel::StopReason::kNone;
+    r.HasIncumbent = r.Status == tarnel::IntegerStatus::kUniqueOptimum ||
+                     r.Status == tarnel::IntegerStatus::kManyOptima ||
+                     r.Status == tarnel::IntegerStatus::kUnbounded ||
+                     (r.Status == tarnel::IntegerStatus::kStopped && (in.Byte() & 1));
+    r.Relaxation = static_cast<tarnel::RelaxationState>(in.Below(4));
+    r.ObjValue = in.Raw<double>();
+    r.Bound = in.Raw<double>();
+    r.RelaxValue = in.Raw<double>();
+    r.Nodes = in.Raw<int64_t>() & 0x7fffffffffffffff;
+    if (r.Status == tarnel::IntegerStatus::kManyOptima) {
+      for (int32_t j = 0; j < s.VarCount; ++j) r.SecondPoint.push_back(in.Raw<double>());
+    }
+  }
+
   const std::vector<uint8_t> image = tarnel::EncodeModel(s, outcome);
-  Check(static_cast<int64_t>(image.size()) == tarnel::ModelFileSize(s.VarCount, s.ConsCount),
+  Check(static_cast<int64_t>(image.size()) ==
+            tarnel::ModelFileSize(s.VarCount, s.ConsCount) +
+                (integer ? tarnel::IntegerBlockSize(s.VarCount) : 0),
         "image length");
+  if (integer) {
+    // The main block claims no result; the rest is the integer block's.
+    outcome.SolveState = tarnel::kNotSolved;
+    outcome.ObjValue = 0.0;
+  }
   ModelStore back;
   tarnel::SolveOutcome back_outcome;
   Check(tarnel::DecodeModel(image, back, back_outcome), "a written image does not read");
@@ -79,6 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(SameDoubles(back.CoefMatrix[j], s.CoefMatrix[j]), "coefficient bits");
   }
   Check(back.ColWidth == s.ColWidth, "column widths");
+  Check(back.VarKinds == s.VarKinds, "variable kinds");
+  if (integer) {
+    const tarnel::IntegerResult& a = back.Integer;
+    const tarnel::IntegerResult& b = s.Integer;
+    Check(a.Status == b.Status && a.Stop == b.Stop && a.HasIncumbent == b.HasIncumbent &&
+              a.Relaxation == b.Relaxation && a.Nodes == b.Nodes &&
+              std::memcmp(&a.ObjValue, &b.ObjValue, sizeof(double)) == 0 &&
+              std::memcmp(&a.Bound, &b.Bound, sizeof(double)) == 0 &&
+              std::memcmp(&a.RelaxValue, &b.RelaxValue, sizeof(double)) == 0 &&
+              SameDoubles(a.SecondPoint, b.SecondPoint),
+          "integer outcome");
+  }
   for (int32_t j = 0; j < s.VarCount; ++j) {
     Check(back.VarSign[j] == SignReadBack(s.VarSign[j]), "sign strings");
   }

@@ -220,6 +220,8 @@ const char* MessageName(SolveMessage message) {
       return "cancelled";
     case SolveMessage::kExactAnswer:
       return "exact";
+    case SolveMessage::kNotRepresentable:
+      return "not representable";
     case SolveMessage::kNone:
       break;
   }
@@ -228,7 +230,7 @@ const char* MessageName(SolveMessage message) {
 
 bool Refusal(SolveMessage message) {
   return message == SolveMessage::kUnreliable || message == SolveMessage::kTooManyIterations ||
-         message == SolveMessage::kNumericOverflow;
+         message == SolveMessage::kNumericOverflow || message == SolveMessage::kNotRepresentable;
 }
 
 // The objective as the model states it.

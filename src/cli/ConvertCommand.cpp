@@ -33,6 +33,8 @@ int RunConvert(std::span<const std::string_view> args) {
     }
   }
 
+  if (RefuseOutputOverInput(in_path, out_path)) return kExitFailed;
+
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(in_path, store, state)) return kExitFailed;

@@ -3,6 +3,8 @@
 #include <clocale>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/ModelImport.h"
 #include "core/interchange/ModelKind.h"
@@ -10,6 +12,9 @@
 namespace tarnel {
 
 void PrintLine(std::FILE* stream, std::string_view text) {
+  // What went to stdout comes first, so that a note never lands inside the
+  // last line of a report when both go to one terminal.
+  if (stream != stdout) std::fflush(stdout);
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
 }
@@ -20,6 +25,12 @@ void PrintFileFailure(std::string_view message, std::string_view path, std::stri
   detail += ": ";
   detail += reason;
   PrintLine(stderr, detail);
+}
+
+bool RefuseOutputOverInput(const std::string& in_path, const std::string& out_path) {
+  if (!SameFile(in_path, out_path)) return false;
+  PrintLine(stderr, "输出文件就是输入文件，未写入：" + out_path);
+  return true;
 }
 
 NumberFormat UserNumberFormat() {
@@ -48,11 +59,14 @@ std::optional<std::string> ParseModelArguments(std::span<const std::string_view>
   return path;
 }
 
-SolveMessage SolveForCommand(ModelStore& store, SolverState& state) {
+SolveMessage SolveForCommand(ModelStore& store, SolverState& state, const IntegerOptions& options) {
   // Solve writes only the values of the variables that end basic and relies
   // on zeros everywhere else.
   for (double& value : store.Solution) value = 0.0;
-  return SolveWithExactFallback(store, state);
+  const SolveMessage message = SolveModel(store, state, nullptr, options);
+  // "Many optima" only when the optimal face holds a second point.
+  if (!HasIntegerVariables(store)) (void)SettleManyOptima(store, state);
+  return message;
 }
 
 bool LoadModelForCommand(const std::string& path, ModelStore& store, SolverState& state) {

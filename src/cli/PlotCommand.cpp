@@ -74,6 +74,7 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     std::fwrite(kPlotUsage.data(), 1, kPlotUsage.size(), stderr);
     return kExitUsage;
   }
+  if (RefuseOutputOverInput(parsed->ModelPath, parsed->OutPath)) return kExitFailed;
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(parsed->ModelPath, store, state)) return kExitFailed;
@@ -96,8 +97,10 @@ int RunPlotCommand(std::span<const std::string_view> args) {
     return kExitNoResult;
   }
   ShowIntegerPoints(picture, parsed->Lattice);
-  if (!WriteGraphFile(picture, QString::fromStdString(parsed->OutPath), kGraphExportSize)) {
-    PrintLine("文件保存失败");
+  const FileResult written =
+      WriteGraphFile(picture, QString::fromStdString(parsed->OutPath), kGraphExportSize);
+  if (!written) {
+    PrintFileFailure("文件保存失败", parsed->OutPath, written.Reason());
     return kExitFailed;
   }
   return kExitOk;

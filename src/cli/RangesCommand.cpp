@@ -41,11 +41,12 @@ int RunRangesCommand(std::span<const std::string_view> args) {
   const SolveMessage message = SolveForCommand(store, state);
   const std::string_view message_text = SolveMessageText(message);
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) {
-    // A solve that stopped says why in its own message; the outcomes say
-    // what they are.
-    const std::string why =
-        message_text.empty() ? NoAnalysisText(state.SolveState) : std::string(message_text);
-    PrintLine(stderr, why);
+    // A solve that stopped says why in its own message; an outcome says what
+    // it is, also after the note that exact arithmetic found it.
+    if (!message_text.empty()) PrintLine(stderr, message_text);
+    if (message_text.empty() || state.SolveState == kUnbounded || state.SolveState == kInfeasible) {
+      PrintLine(stderr, NoAnalysisText(state.SolveState));
+    }
     return kExitNoResult;
   }
   if (!message_text.empty()) PrintLine(stderr, message_text);

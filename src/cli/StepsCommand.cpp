@@ -22,6 +22,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoResult = 3;
 
 void Print(std::FILE* stream, std::string_view text) {
+  if (stream != stdout) std::fflush(stdout);  // a note never lands inside the steps
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 

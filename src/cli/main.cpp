@@ -2,7 +2,7 @@
 // without the desktop window. A thin layer over the core: the report lines
 // are exactly those the main window shows, one per line, in UTF-8.
 //
-//   tarnel-cli solve MODEL.lpd [-o OUT.lpd]
+//   tarnel-cli solve MODEL.lpd [-o OUT.lpd] [--verify] [--nodes] [--node-limit N] [--time-limit S]
 //   tarnel-cli show MODEL.lpd
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
@@ -15,9 +15,12 @@
 // as tarnel-cli convert reads it; show then prints the model with no result.
 //
 // Exit codes: 0 done (a solver message such as "可行域可能只含一个点" still
-// counts as done), 1 the model could not be read or the result not saved,
-// 2 wrong usage.
+// counts as done), 1 the model could not be read or the result not saved
+// (also when -o names the model file itself), 2 wrong usage, 4 the integer
+// search stopped (node limit, time limit) before it could prove its answer.
+#include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -33,7 +36,10 @@
 #include "cli/PlotCommand.h"
 #include "cli/RangesCommand.h"
 #include "cli/StepsCommand.h"
+#include "core/exact/ExactNumber.h"
+#include "core/explain/VerifyOptimum.h"
 #include "core/files/ModelFile.h"
+#include "core/integer/IntegerSolve.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -46,10 +52,25 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 4;
 
 constexpr std::string_view kUsage =
     "用法：\n"
-    "  tarnel-cli solve MODEL.lpd [-o OUT.lpd]   求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
+    "  tarnel-cli solve MODEL.lpd [-o OUT.lpd] [--nodes] [--node-limit N] [--time-limit S]\n"
+    "                                            求解模型并输出报告；-o 把求解结果另存为 OUT.lpd\n"
+    "      整数或0-1变量的模型用精确的分支定界法求解：\n"
+    "      --nodes           另外输出搜索树，每个节点一行：\n"
+    "                        node K parent P bound(S) lp VALUE status STATUS\n"
+    "                        K 节点号（按求解顺序从 0 起），P 父节点号（根为 -），\n"
+    "                        S 该节点新加的界（如 x2<=1；唯一性证明的根如 x1=3,x2>=1），\n"
+    "                        VALUE 节点线性规划的精确最优值（按模型本身的 Max/Min，\n"
+    "                        分数写作 p/q；无可行解为 infeasible，无界为 unbounded），\n"
+    "                        STATUS 为 branch xJ、integer、pruned、infeasible、unbounded\n"
+    "                        或 second optimum\n"
+    "      --node-limit N    最多求解 N 个节点（默认 100000）\n"
+    "      --time-limit S    最多用 S 秒\n"
+    "      达到节点或时间上限而停止时退出码为 4\n"
+    "  tarnel-cli solve MODEL.lpd --verify       求解后用精确算术验证最优解（结果输出到 stderr）\n"
     "  tarnel-cli show MODEL.lpd                 输出文件中保存的模型和结果，不求解\n"
     "  tarnel-cli ranges MODEL.lpd [--csv]       求解模型并输出灵敏度分析；--csv 输出 CSV\n"
     "  tarnel-cli explain MODEL.lpd [--certificate]\n"
@@ -77,7 +98,43 @@ struct Command {
   bool Solve = false;  // false: show
   std::string ModelPath;
   std::optional<std::string> OutPath;
+  bool Verify = false;                   // solve: check the optimum exactly
+  bool Nodes = false;                    // print the node log
+  std::optional<int64_t> NodeLimit;      // --node-limit
+  std::optional<int64_t> TimeLimitSecs;  // --time-limit
 };
+
+// A whole positive decimal number, nothing else.
+std::optional<int64_t> PositiveCount(std::string_view text) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+// "node K parent P BOUNDS lp VALUE status STATUS" (the format --help gives).
+// The entry's value is already in the model's own sense (Max or Min).
+std::string NodeLogLine(const NodeLogEntry& entry) {
+  std::string value;
+  switch (entry.LpStatus) {
+    case NodeLogEntry::Lp::kOptimal:
+      value = RationalText(entry.Value);
+      break;
+    case NodeLogEntry::Lp::kUnbounded:
+      value = "unbounded";
+      break;
+    case NodeLogEntry::Lp::kInfeasible:
+      value = "infeasible";
+      break;
+  }
+  return "node " + std::to_string(entry.Id) + " parent " +
+         (entry.Parent < 0 ? std::string("-") : std::to_string(entry.Parent)) + " " + entry.Bounds +
+         " lp " + value + " status " + entry.Status;
+}
 
 // Nothing when the arguments do not form one of the two commands.
 std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
@@ -87,6 +144,18 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   for (size_t k = 1; k < args.size(); ++k) {
     if (args[k] == "-o" && command.Solve && !command.OutPath && k + 1 < args.size()) {
       command.OutPath = std::string(args[++k]);
+    } else if (args[k] == "--verify" && command.Solve && !command.Verify) {
+      command.Verify = true;
+    } else if (args[k] == "--nodes" && command.Solve && !command.Nodes) {
+      command.Nodes = true;
+    } else if (args[k] == "--node-limit" && command.Solve && !command.NodeLimit &&
+               k + 1 < args.size()) {
+      command.NodeLimit = PositiveCount(args[++k]);
+      if (!command.NodeLimit) return std::nullopt;
+    } else if (args[k] == "--time-limit" && command.Solve && !command.TimeLimitSecs &&
+               k + 1 < args.size()) {
+      command.TimeLimitSecs = PositiveCount(args[++k]);
+      if (!command.TimeLimitSecs) return std::nullopt;
     } else if (!args[k].empty() && args[k][0] != '-' && command.ModelPath.empty()) {
       command.ModelPath = std::string(args[k]);
     } else {
@@ -97,15 +166,38 @@ std::optional<Command> ParseArguments(std::span<const std::string_view> args) {
   return command;
 }
 
+// The exact check of the answer: "verified", or why not on stderr; a wrong
+// answer is replaced by the exact path's, as the desktop program does.
+void VerifyForCommand(ModelStore& store, SolverState& state) {
+  const CheckedAnswer checked = CheckAnswer(store, state);
+  if (checked.Check.Status == VerifyStatus::kVerified) {
+    PrintLine(stderr, "verified");
+    return;
+  }
+  PrintLine(stderr, checked.Check.Reason);
+  if (checked.Replaced) PrintLine(stderr, SolveMessageText(SolveMessage::kExactAnswer));
+}
+
 int Run(const Command& command) {
+  if (command.OutPath &&
+      RefuseOutputOverInput(command.ModelPath, WithModelFileSuffix(*command.OutPath))) {
+    return kExitFailed;
+  }
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(command.ModelPath, store, state)) return kExitFailed;
   if (command.Solve) {
     // As the wizard's Compute does; where rounding defeats the
     // floating-point rules, the exact solve answers.
-    const std::string_view message = SolveMessageText(SolveForCommand(store, state));
+    IntegerOptions options;
+    if (command.NodeLimit) options.NodeLimit = *command.NodeLimit;
+    if (command.TimeLimitSecs) options.TimeLimit = std::chrono::seconds(*command.TimeLimitSecs);
+    if (command.Nodes) {
+      options.Log = [](const NodeLogEntry& entry) { PrintLine(stdout, NodeLogLine(entry)); };
+    }
+    const std::string_view message = SolveMessageText(SolveForCommand(store, state, options));
     if (!message.empty()) PrintLine(stderr, message);
+    if (command.Verify && !HasIntegerVariables(store)) VerifyForCommand(store, state);
   }
 
   ReportState report;
@@ -114,6 +206,8 @@ int Run(const Command& command) {
   }
   if (std::fflush(stdout) != 0) return kExitFailed;
 
+  const bool stopped = command.Solve && HasIntegerVariables(store) &&
+                       store.Integer.Status == IntegerStatus::kStopped;
   if (command.OutPath) {
     // The store now carries the column widths the report just computed.
     std::string out_path = *command.OutPath;
@@ -123,7 +217,7 @@ int Run(const Command& command) {
       return kExitFailed;
     }
   }
-  return kExitOk;
+  return stopped ? kExitStopped : kExitOk;
 }
 
 // The commands that live in files of their own, each a function of its

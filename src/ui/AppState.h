@@ -14,6 +14,10 @@ struct ProjectFlags {
   bool HaveModel = false;       // a model exists (computed or opened)
   bool WizardAccepted = false;  // the wizard run that just ended closed through Compute
   bool Untitled = false;        // made by New and not saved since
+  // Untitled because the model came from an import: an imported model is
+  // new and unsaved until it is saved, or dropped for a model file opened
+  // (which, unlike a model made by New, ends the untitled state).
+  bool Imported = false;
 };
 
 struct AppState {

@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     const std::set<std::string> all_core = {
         "core/model",    "core/solver",      "core/files",   "core/text",
         "core/exact",    "core/analysis",    "core/explain", "core/steps",
-        "core/geometry", "core/interchange", "core/duality",
+        "core/geometry", "core/interchange", "core/duality", "core/integer",
     };
     std::map<std::string, std::set<std::string>> rules = {
         {"core/model", {}},
@@ -39,6 +39,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         {"core/geometry", {"core/model", "core/exact"}},
         {"core/interchange", {"core/model", "core/files"}},
         {"core/duality", {"core/model", "core/solver", "core/exact", "core/text"}},
+        {"core/integer", {"core/model", "core/solver", "core/exact"}},
         // The toolkit layer knows nothing of the windows above it; its grids
         // parse pasted blocks with the core's number texts.
         {"ui/platform", {"core/model", "core/text"}},

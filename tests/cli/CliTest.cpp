@@ -170,7 +170,8 @@ TEST_F(CliTest, UnreadableModelFailsWithTheOpenMessage) {
       {.Args = {"solve", truncated.string(), "-o", (dir_ / "out.lpd").string()},
        .Reason = "file shorter than the " + std::to_string(full) + " bytes its counts need (" +
                  counts + "; " + std::to_string(full - 1) + " bytes)"},
-      {.Args = {"show", dir_.string()}, .Reason = "cannot open the file: Is a directory"},
+      // a directory opens for reading and is refused as not a regular file
+      {.Args = {"show", dir_.string()}, .Reason = "not a regular file"},
       // no ".lpd" is added on reading
       {.Args = {"solve", (kExamples / "report-max").string()}, .Reason = no_such},
   };
@@ -262,6 +263,51 @@ TEST_F(CliTest, RefusedModelGetsTheExactAnswerAndTheNote) {
                                "           -X1-8X2+4X3>=8", "                   5X3<=25",
                                "          -5X1-3X2+7X3>=12", "          X1，X2，X3>=0",
                                "此优化问题有唯一最优解：Opt(X)=(4，1，5)，MaxZ=31"}));
+}
+
+TEST_F(CliTest, ManyOptimaOnlyWhenTheOptimalFaceHoldsASecondPoint) {
+  // Max -X1; 6X2 >= 30, X1 + 4X2 >= 19, 2X1 + 4X2 <= 36, 10X2 <= 50: the
+  // rules end with a zero reduced cost at the degenerate vertex (0, 5),
+  // the only optimum.
+  ModelStore store;
+  store.VarCount = 2;
+  store.ConsCount = 4;
+  AllocModel(store);
+  store.CostVec = {-1, 0};
+  store.VarSign = {">=0", ">=0"};
+  store.CoefMatrix = {{0, 1, 2, 0}, {6, 4, 4, 10}};
+  store.ConsType = {">=", ">=", "<=", "<="};
+  store.RhsVec = {30, 19, 36, 50};
+  const fs::path in = Write("degenerate.lpd", store, SolveOutcome{});
+  const CliResult result = Run({"solve", in.string(), "--verify"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, "verified\n");
+  EXPECT_EQ(result.Out,
+            Lines({"数学模型：MaxZ=-X1", "                6X2>=30", "            X1 +4X2>=19",
+                   "           2X1 +4X2<=36", "               10X2<=50", "          X1，X2>=0",
+                   "此优化问题有唯一最优解：Opt(X)=(0，5)，MaxZ=0"}));
+}
+
+TEST_F(CliTest, VerifySaysWhatItProvedOnStderr) {
+  const std::map<std::string, std::string> said = {
+      {"report-max.lpd", "verified\n"},
+      {"many-optima.lpd", "verified\n"},
+      {"free-min.lpd", "verified\n"},
+      {"two-phase-min.lpd", "verified\n"},
+      {"unbounded.lpd", "no optimum to verify\n"},
+      {"infeasible.lpd", "no optimum to verify\n"},
+      {"single-point.lpd", "可行域可能只含一个点\nno optimum to verify\n"},
+  };
+  for (const auto& [name, err] : said) {
+    const CliResult plain = Run({"solve", (kExamples / name).string()});
+    const CliResult result = Run({"solve", (kExamples / name).string(), "--verify"});
+    EXPECT_EQ(result.ExitCode, 0) << name;
+    EXPECT_EQ(result.Err, err) << name;
+    EXPECT_EQ(result.Out, plain.Out) << name;
+  }
+  EXPECT_EQ(Run({"show", (kExamples / "report-max.lpd").string(), "--verify"}).ExitCode, 2);
+  EXPECT_EQ(
+      Run({"solve", (kExamples / "report-max.lpd").string(), "--verify", "--verify"}).ExitCode, 2);
 }
 
 }  // namespace

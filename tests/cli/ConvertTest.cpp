@@ -93,7 +93,7 @@ TEST_F(ConvertTest, ShowAndSolveReadLpAndMps) {
   const std::vector<std::string> model = {"数学模型：MaxZ=3X1+5X2",  "            X1    <=4",
                                           "               2X2<=12",  "           3X1+2X2<=18",
                                           "                X2<=100", "          X1，X2>=0"};
-  const std::string note = "变量“y”（X2）有上界 100，另加约束 C4：X2 <= 100\n";
+  const std::string note = "变量“y”（X2）有上界 100，另加约束4：X2 <= 100\n";
   const auto shown = Run({"show", lp});
   EXPECT_EQ(shown.ExitCode, 0);
   EXPECT_EQ(shown.Out, Lines(model));
@@ -110,7 +110,6 @@ TEST_F(ConvertTest, ShowAndSolveReadLpAndMps) {
 TEST_F(ConvertTest, ExitCodesAndMessages) {
   const std::string good = Write("good.lp", "min\n obj: x\nst\n c: x >= 1\nend\n");
   const std::string bad = Write("bad.lp", "min\n obj: x\nst\n c: x 1\nend\n");
-  const std::string integer = Write("int.lp", "min\n obj: x\nst\n c: x >= 1\ngen\n x\nend\n");
   const std::string damaged = Write("damaged.lpd", "short");
   struct Case {
     std::vector<std::string> Args;
@@ -132,9 +131,6 @@ TEST_F(ConvertTest, ExitCodesAndMessages) {
       {{"convert", bad, Path("out.mps")},
        1,
        "无法导入该文件：第 4 行：缺少约束类型（<=、= 或 >=）\n"},
-      {{"convert", integer, Path("out.lpd")},
-       1,
-       "无法导入该文件：变量“x”是整数变量：本程序只求解连续变量的线性规划\n"},
       {{"convert", good, Path("no/such/dir/out.mps")},
        1,
        "文件保存失败\n" + Path("no/such/dir/out.mps") +
@@ -144,7 +140,6 @@ TEST_F(ConvertTest, ExitCodesAndMessages) {
        "文件保存失败\n" + Path("no/such/dir/out.lpd") +
            ": cannot create a temporary file: No such file or directory\n"},
       {{"solve", bad}, 1, "无法导入该文件：第 4 行：缺少约束类型（<=、= 或 >=）\n"},
-      {{"show", integer}, 1, ""},
       {{"convert", good, Path("out.lpd")}, 0, ""},
   };
   for (const Case& c : cases) {

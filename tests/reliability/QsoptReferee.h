@@ -8,6 +8,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,5 +28,14 @@ struct QsoptAnswer {
 // QSopt_ex's answer, or nullopt when it gives none within seconds.
 [[nodiscard]] std::optional<QsoptAnswer> SolveWithQsoptDirectly(const ModelStore& model,
                                                                 int seconds = 60);
+
+// The optimal face {x feasible : c.x = z*} as QSopt_ex sees it: for each of
+// directions random integer vectors u (entries -10..10, drawn from seed), u.x
+// maximised and minimised over the face. kMany as soon as one differs from
+// u.x* (proved: a second optimal point); kUnique when none does (a face of
+// more than one point escapes all of them only by a measure-zero chance).
+enum class FaceAnswer { kNoOptimum, kUnique, kMany };
+[[nodiscard]] std::optional<FaceAnswer> QsoptOptimalFace(const ModelStore& model, int directions,
+                                                         uint64_t seed, int seconds = 60);
 
 }  // namespace tarnel::testing

@@ -72,6 +72,8 @@ inline constexpr char kProgressPhase[] = "Phase";
 inline constexpr char kProgressCancel[] = "CancelSolve";
 
 // Analysis windows.
+inline constexpr char kSensitivityWindow[] = "SensitivityWindow";
+inline constexpr char kWindowClose[] = "CloseButton";  // the 关闭 button of each analysis window
 inline constexpr char kSensitivityNote[] = "Note";
 inline constexpr char kSensitivityVariables[] = "VariableTable";
 inline constexpr char kSensitivityConstraints[] = "ConstraintTable";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "core/exact/RoundedAnswer.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
@@ -21,6 +23,15 @@ bool AllFinite(const ModelStore& store) {
   };
   if (!finite(store.CostVec) || !finite(store.RhsVec)) return false;
   return std::all_of(store.CoefMatrix.begin(), store.CoefMatrix.end(), finite);
+}
+
+// An exact optimum the report's doubles cannot show: "not solved", as a
+// refusal ends, with the message that says why.
+SolveMessage NotRepresentable(ModelStore& store, SolverState& state) {
+  state.SolveState = kNotSolved;
+  state.ObjValue = 0.0;
+  std::fill(store.Solution.begin(), store.Solution.end(), 0.0);
+  return SolveMessage::kNotRepresentable;
 }
 
 }  // namespace
@@ -77,12 +88,25 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // and state) is the one the rules give. The store is as the first run left
   // it: rows already rewritten, which a second rewrite leaves alone, and the
   // zeros of a refusal in Solution.
+  // A cancel during the exact path is said as such: the refusal the early
+  // stop carries was never the rules' last word.
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
-    if (state.StoppedAtDoubt && !cancelled) return Solve(store, state, progress, engine);
+    if (cancelled) return SolveMessage::kCancelled;
+    if (state.StoppedAtDoubt) return Solve(store, state, progress, engine);
     return message;
   };
 
+  if (const auto answer = SolveExactly(store, state, progress, options, helper, &t)) return *answer;
+  return refusal();
+}
+
+std::optional<SolveMessage> SolveExactly(ModelStore& store, SolverState& state,
+                                         SolveProgress* progress, const ExactOptions& options,
+                                         const ExactHelperOptions& helper,
+                                         ExactFallbackTrace* trace) {
+  ExactFallbackTrace local;
+  ExactFallbackTrace& t = trace ? *trace : local;
   // The store is as the solve left it: rows rewritten, and Solution either
   // the zeros of the commit (a refusal) or the floating-point optimum, which
   // stays until the exact answer is there.
@@ -96,7 +120,8 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier1Milliseconds = ms(Clock::now() - start);
   if (exact.Status == ExactStatus::kFinished) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-    if (!ApplyExactResult(exact, store, state)) return refusal();
+    if (!RoundedOptimumHolds(store, exact)) return NotRepresentable(store, state);
+    if (!ApplyExactResult(exact, store, state)) return std::nullopt;
     t.Tier = 1;
     t.ObjValue = exact.ObjValue;
     t.Solution = exact.Solution;
@@ -104,7 +129,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   }
   if (!HelperTakesOver(exact.Status, store)) {
     if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-    return refusal();
+    return std::nullopt;
   }
   start = Clock::now();
   const HelperOutcome second = ExactSolveWithHelper(store, &state, helper, progress);
@@ -112,7 +137,10 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   t.Tier2 = second.Run;
   t.Tier2Milliseconds = ms(Clock::now() - start);
   if (progress) progress->Exact.store(false, std::memory_order_relaxed);
-  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return refusal();
+  if (second.Answered && !RoundedOptimumHolds(store, second.Result)) {
+    return NotRepresentable(store, state);
+  }
+  if (!second.Answered || !ApplyExactResult(second.Result, store, state)) return std::nullopt;
   t.Tier = 2;
   t.ObjValue = second.Result.ObjValue;
   t.Solution = second.Result.Solution;

@@ -16,6 +16,7 @@
 // without the early stop (the pivot cap's or an overflow's where they end it).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/exact/ExactHelper.h"
@@ -53,14 +54,29 @@ struct ExactFallbackTrace {
 // model (and the floating-point basis to start from, when helper asks for
 // it); its answer counts the same way. When neither answers (cancelled, the
 // helper missing, failed or out of time, values beyond the double range),
-// the floating-point outcome and message stand (after a cancel, those of
-// the early stop). progress->Exact is set while either exact path runs.
+// the floating-point outcome and message stand (after a cancel the result
+// is kCancelled: the caller restores what it saved). An exact optimum whose
+// nearest doubles are not an optimal, feasible point (RoundedAnswer.h) ends
+// "not solved" (state 4, objective 0, solution zeros) with
+// kNotRepresentable. progress->Exact is set while either exact path runs.
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
                                     SolveEngine engine = SolveEngine::kFast,
                                     const ExactOptions& options = {},
                                     const ExactHelperOptions& helper = {},
                                     ExactFallbackTrace* trace = nullptr);
+
+// The exact path alone, on a store as a solve left it (rows rewritten): the
+// exact rules, then the exact LP solver where they run out of budget.
+// kExactAnswer when an exact answer replaced the outcome in state and store;
+// kNotRepresentable when the exact optimum does not round to an optimal
+// point (the outcome is then "not solved"); nothing, changing neither, when
+// no answer came (cancelled, out of budget, the helper missing or failed).
+[[nodiscard]] std::optional<SolveMessage> SolveExactly(ModelStore& store, SolverState& state,
+                                                       SolveProgress* progress = nullptr,
+                                                       const ExactOptions& options = {},
+                                                       const ExactHelperOptions& helper = {},
+                                                       ExactFallbackTrace* trace = nullptr);
 
 // Whether the exact LP solver takes over after the exact rules ended so.
 [[nodiscard]] bool HelperTakesOver(ExactStatus tier1, const ModelStore& store);

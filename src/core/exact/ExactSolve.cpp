@@ -221,7 +221,7 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
   start.IsMin = store.OptType == 1;
   ModelStore copy = store;  // AnalyseModel may rewrite rows; the caller's store stays
   AnalyseModel(copy, start);
-  if (start.StdModel.ColCount <= start.StdModel.RowCount) {
+  if (!options.SolveSinglePoint && start.StdModel.ColCount <= start.StdModel.RowCount) {
     result.Status = ExactStatus::kSinglePoint;
     return result;
   }

@@ -62,6 +62,9 @@ enum class ExactStatus {
 struct ExactOptions {
   std::chrono::milliseconds TimeBudget = kExactTimeBudget;
   int64_t EntryBudget = kExactEntryBudget;
+  // Solve a model with no more columns than rows too, instead of ending
+  // kSinglePoint (the branch and bound's node problems need every answer).
+  bool SolveSinglePoint = false;
 };
 
 struct ExactResult {

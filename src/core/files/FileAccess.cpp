@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -37,13 +38,22 @@ mode_t CurrentUmask() {
 }
 
 // A symbolic link is resolved so that saving through it replaces the file it
-// names rather than the link itself.
+// names rather than the link itself; a link to a name that does not exist
+// yet (a dangling link) is followed too, and the file it names is made.
 std::string ResolveTarget(const std::string& path) {
-  struct stat link_info {};
-  if (lstat(path.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  std::string target = path;
+  // As many links as the system itself follows in one name (its ELOOP limit).
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link_info {};
+    if (lstat(target.c_str(), &link_info) != 0 || !S_ISLNK(link_info.st_mode)) return target;
+    char resolved[PATH_MAX];
+    if (realpath(target.c_str(), resolved) != nullptr) return resolved;
+    const ssize_t length = readlink(target.c_str(), resolved, sizeof resolved - 1);
+    if (length <= 0) return target;
+    const std::string next(resolved, static_cast<size_t>(length));
+    target = next.front() == '/' ? next : DirectoryOf(target) + "/" + next;
+  }
+  return target;
 }
 
 FileResult WriteAll(int fd, std::span<const uint8_t> bytes, const ReplaceHooks& hooks) {
@@ -80,7 +90,7 @@ std::optional<ExistingFile> ExistingFile::Open(const std::string& path, std::str
     return std::nullopt;
   };
   // O_NONBLOCK keeps a named pipe from blocking the open; it is refused below.
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return fail(FileResult::SystemFailure("cannot open the file", errno).Reason());
   struct stat info {};
   if (fstat(fd, &info) != 0) {
@@ -90,7 +100,7 @@ std::optional<ExistingFile> ExistingFile::Open(const std::string& path, std::str
   }
   if (!S_ISREG(info.st_mode)) {
     close(fd);
-    return fail("not a regular file");
+    return fail(std::string(kNotRegularFile));
   }
   return ExistingFile(fd);
 }
@@ -124,6 +134,29 @@ int64_t ExistingFile::Size() const {
   struct stat info {};
   if (fstat(fd_, &info) != 0) return -1;
   return static_cast<int64_t>(info.st_size);
+}
+
+FileResult ReadWholeFile(const std::string& path, std::string& contents) {
+  std::string why;
+  std::optional<ExistingFile> file = ExistingFile::Open(path, &why);
+  if (!file) return FileResult::Failure(why);
+  contents.clear();
+  std::vector<uint8_t> buffer(size_t{1} << 16);
+  while (true) {
+    errno = 0;
+    const size_t got = file->Read(buffer);
+    contents.append(reinterpret_cast<const char*>(buffer.data()), got);
+    if (got == buffer.size()) continue;
+    if (errno != 0) return FileResult::SystemFailure("cannot read the file", errno);
+    return FileResult::Success();
+  }
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat one {};
+  struct stat two {};
+  return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &two) == 0 &&
+         one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 FileResult ReplaceFileContents(const std::string& path, std::span<const uint8_t> bytes,

@@ -8,14 +8,20 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/files/FileResult.h"
 
 namespace tarnel {
 
-// An existing regular file opened by exactly the name given, for reading and
-// writing (a file the user may not write is refused, as the model file
-// reader always has). Closed when the object goes away.
+// The reason ExistingFile::Open gives for a name that is not a regular file.
+inline constexpr std::string_view kNotRegularFile = "not a regular file";
+
+// An existing regular file opened by exactly the name given, for reading
+// only: a file the user may read but not write (mode 444, read-only media,
+// another user's file, an installed example) opens like any other. A named
+// pipe or a device never blocks the open and is refused. Closed when the
+// object goes away.
 class ExistingFile {
  public:
   // Nothing, with the reason in *why when given, when the name cannot be
@@ -42,6 +48,16 @@ class ExistingFile {
   int fd_ = -1;
 };
 
+// Reads the whole of the regular file named exactly path into contents
+// (opened as ExistingFile does: a pipe, a device or a directory is refused
+// without blocking). On failure contents is unspecified and the reason is the
+// errno text of the step that failed or "not a regular file".
+FileResult ReadWholeFile(const std::string& path, std::string& contents);
+
+// True when both names exist and lead (through any symbolic links) to the
+// same file: the same device and inode.
+[[nodiscard]] bool SameFile(const std::string& first, const std::string& second);
+
 // Points where a save can be made to fail as a full disk, a failing device or
 // an interrupted program would; the reliability tests use them. Empty
 // functions leave the ordinary behaviour.
@@ -57,7 +73,8 @@ struct ReplaceHooks {
 // Writes bytes to a new temporary file in path's directory, flushes it to
 // disk and renames it over path. The new file gets the old file's mode when
 // one is replaced, else 0666 less the umask. A symbolic link at path is
-// followed, so the file it names is replaced and the link stays. Fails, with
+// followed, so the file it names is replaced (or made, when the link
+// dangles) and the link stays. Fails, with
 // the temporary file removed, path as it was and the reason (the step and
 // its errno text), on any failure (including an existing target that is not
 // a regular file or that the user may not write: a device or a pipe is never

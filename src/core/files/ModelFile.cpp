@@ -3,6 +3,7 @@
 // so the layout does not depend on the host's byte order or struct padding.
 #include "core/files/ModelFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <limits>
@@ -11,6 +12,8 @@
 #include <span>
 
 #include "core/files/FileAccess.h"
+#include "core/files/ImageBytes.h"
+#include "core/files/IntegerBlock.h"
 
 namespace tarnel {
 namespace {
@@ -23,46 +26,6 @@ constexpr int32_t kSignCodeFree = 2;
 constexpr int32_t kRelCodeGreaterEqual = 1;
 constexpr int32_t kRelCodeEqual = 2;
 constexpr int32_t kRelCodeLessEqual = 3;
-
-class ImageWriter {
- public:
-  explicit ImageWriter(size_t size) { bytes_.reserve(size); }
-
-  void Byte(uint8_t value) { bytes_.push_back(value); }
-  void Flag(bool value) { Byte(value ? 1 : 0); }
-  void Int32(int32_t value) { Unsigned(static_cast<uint32_t>(value), 4); }
-  void Real(double value) { Unsigned(std::bit_cast<uint64_t>(value), 8); }
-
-  std::vector<uint8_t> Take() { return std::move(bytes_); }
-
- private:
-  void Unsigned(uint64_t value, int count) {
-    for (int k = 0; k < count; ++k) bytes_.push_back(static_cast<uint8_t>(value >> (8 * k)));
-  }
-
-  std::vector<uint8_t> bytes_;
-};
-
-// Reads fields in order from an image whose length the caller has checked.
-class ImageReader {
- public:
-  explicit ImageReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-
-  uint8_t Byte() { return bytes_[offset_++]; }
-  bool Flag() { return Byte() != 0; }
-  int32_t Int32() { return static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
-  double Real() { return std::bit_cast<double>(Unsigned(8)); }
-
- private:
-  uint64_t Unsigned(int count) {
-    uint64_t value = 0;
-    for (int k = 0; k < count; ++k) value |= static_cast<uint64_t>(Byte()) << (8 * k);
-    return value;
-  }
-
-  const std::vector<uint8_t>& bytes_;
-  size_t offset_ = 0;
-};
 
 // A store whose arrays are shorter than its counts (which no caller should
 // produce) still encodes without reading past an array: missing entries
@@ -119,10 +82,19 @@ int64_t ModelFileSize(int32_t n, int32_t m) {
   return linear + 8 * vars * cons;
 }
 
-std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& outcome) {
+std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& given) {
   const size_t n = store.VarCount > 0 ? static_cast<size_t>(store.VarCount) : 0;
   const size_t m = store.ConsCount > 0 ? static_cast<size_t>(store.ConsCount) : 0;
-  ImageWriter out(static_cast<size_t>(ModelFileSize(store.VarCount, store.ConsCount)));
+  // With an integer or binary variable the main block claims no result: the
+  // integer outcome and its point travel in the integer block after it.
+  const bool integer = HasIntegerVariables(store);
+  SolveOutcome outcome = given;
+  if (integer) {
+    outcome.SolveState = kNotSolved;
+    outcome.ObjValue = 0.0;
+  }
+  ImageWriter out(static_cast<size_t>(ModelFileSize(store.VarCount, store.ConsCount) +
+                                      (integer ? IntegerBlockSize(store.VarCount) : 0)));
 
   out.Int32(store.VarCount);
   out.Int32(store.ConsCount);
@@ -142,12 +114,15 @@ std::vector<uint8_t> EncodeModel(const ModelStore& store, const SolveOutcome& ou
     const std::vector<double>& column = j < store.CoefMatrix.size() ? store.CoefMatrix[j] : none;
     for (size_t i = 0; i < m; ++i) out.Real(EntryOr(column, i, 0.0));
   }
-  for (size_t j = 0; j < n; ++j) out.Real(EntryOr(store.Solution, j, 0.0));
+  for (size_t j = 0; j < n; ++j) out.Real(integer ? 0.0 : EntryOr(store.Solution, j, 0.0));
   for (size_t j = 0; j < n; ++j) out.Int32(EntryOr(store.ColWidth, j, int32_t{0}));
-  return out.Take();
+  std::vector<uint8_t> image = out.Take();
+  if (integer) AppendIntegerBlock(store, image);
+  return image;
 }
 
-bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutcome& outcome) {
+bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutcome& outcome,
+                 std::string* why) {
   if (bytes.size() < kHeaderSize) return false;
   ImageReader in(bytes);
   ModelStore loaded;
@@ -183,6 +158,26 @@ bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store, SolveOutc
   }
   for (size_t j = 0; j < n; ++j) loaded.Solution[j] = in.Real();
   for (size_t j = 0; j < n; ++j) loaded.ColWidth[j] = in.Int32();
+
+  const bool main_solution_zero =
+      std::all_of(loaded.Solution.begin(), loaded.Solution.end(),
+                  [](double v) { return std::bit_cast<uint64_t>(v) == 0; });
+  const auto main_size = static_cast<size_t>(ModelFileSize(loaded.VarCount, loaded.ConsCount));
+  const std::span<const uint8_t> rest = std::span(bytes).subspan(main_size);
+  switch (ReadIntegerBlock(rest, loaded, why)) {
+    case IntegerBlockRead::kAbsent:
+      break;
+    case IntegerBlockRead::kDamaged:
+      return false;
+    case IntegerBlockRead::kRead:
+      // The writer never puts a result into the main block of such a file.
+      if (result.SolveState != kNotSolved || std::bit_cast<uint64_t>(result.ObjValue) != 0 ||
+          !main_solution_zero) {
+        if (why) *why = "integer block after a main block with a result";
+        return false;
+      }
+      break;
+  }
 
   store = std::move(loaded);
   outcome = result;
@@ -229,7 +224,10 @@ FileResult ReadModelImage(const std::string& path, std::vector<uint8_t>& image) 
                                " bytes its counts need (" + CountText(n, m) + "; " +
                                std::to_string(size) + " bytes)");
   }
-  image.resize(static_cast<size_t>(needed));
+  // After the main block, at most an integer block and one byte more: enough
+  // to tell a block followed by stray bytes from a complete one.
+  const int64_t after = std::min(size - needed, IntegerBlockSize(n) + 1);
+  image.resize(static_cast<size_t>(needed + after));
   const std::span<uint8_t> rest = std::span(image).subspan(kHeaderSize);
   errno = 0;
   if (file->Read(rest) != rest.size()) return ShortRead(errno);
@@ -243,8 +241,12 @@ FileResult ReadModelFile(const std::string& FileName, ModelStore& store, SolveOu
     std::vector<uint8_t> image;
     FileResult read = ReadModelImage(FileName, image);
     if (!read) return read;
-    // The checks above are the decoder's own, so it fails only for memory.
-    if (!DecodeModel(image, store, outcome)) return FileResult::Failure(std::string(kNoMemory));
+    // The checks above are the decoder's own, so it fails only for memory or
+    // for a damaged integer block, which it names.
+    std::string why;
+    if (!DecodeModel(image, store, outcome, &why)) {
+      return FileResult::Failure(why.empty() ? std::string(kNoMemory) : why);
+    }
     return FileResult::Success();
   } catch (const std::bad_alloc&) {
     return FileResult::Failure(std::string(kNoMemory));

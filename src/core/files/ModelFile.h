@@ -7,7 +7,9 @@
 //  24  CostVec[n], sign codes[n] (int32), relation codes[m] (int32),
 //      RhsVec[m], CoefMatrix (variable by variable, n*m), Solution[n],
 //      ColWidth[n] (int32)
-// A complete file is 24 + 24n + 12m + 8nm bytes.
+// A complete file is 24 + 24n + 12m + 8nm bytes. A model with an integer or
+// binary variable adds the integer block after it (IntegerBlock.h, where its
+// layout is) and writes the main block's outcome as "not solved".
 #pragma once
 
 #include <cstdint>
@@ -41,10 +43,11 @@ inline constexpr int32_t kMaxModelCount = 1000;
                                                const SolveOutcome& outcome);
 
 // Decodes an image. On success fills store and outcome and returns true; on
-// failure (counts outside 1..1000, image shorter than the counts require)
-// returns false and leaves both untouched. Extra bytes are ignored.
+// failure (counts outside 1..1000, image shorter than the counts require, a
+// damaged integer block, named in *why) returns false and leaves both
+// untouched. Extra bytes that do not start an integer block are ignored.
 [[nodiscard]] bool DecodeModel(const std::vector<uint8_t>& bytes, ModelStore& store,
-                               SolveOutcome& outcome);
+                               SolveOutcome& outcome, std::string* why = nullptr);
 
 // Reads the file named exactly FileName into store and the outcome stored
 // with it. Fails, with store and outcome untouched, when it cannot be read

@@ -117,13 +117,64 @@ std::optional<std::vector<std::string_view>> MatchForm(std::string_view form,
   }
 }
 
+// The length of the well-formed UTF-8 sequence at the start of text, 0 when
+// it does not start with one.
+size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
+    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// A text quoted from the file as the user can be shown it: a byte that is
+// not part of well-formed UTF-8 is written 0xHH (as GLPK writes a control
+// character), so the message stays valid UTF-8.
+std::string Showable(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    const size_t length = Utf8Length(text);
+    if (length > 0) {
+      shown.append(text.substr(0, length));
+      text.remove_prefix(length);
+      continue;
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const auto value = static_cast<unsigned char>(text.front());
+    shown += "0x";
+    shown += kHex[value >> 4];
+    shown += kHex[value & 0xF];
+    text.remove_prefix(1);
+  }
+  return shown;
+}
+
 std::string Fill(std::string_view chinese, const std::vector<std::string_view>& fields) {
   std::string text;
   for (size_t k = 0; k < chinese.size(); ++k) {
     if (chinese[k] == '{' && k + 2 < chinese.size() && chinese[k + 2] == '}' &&
         chinese[k + 1] >= '1' && chinese[k + 1] <= '9') {
       const size_t index = static_cast<size_t>(chinese[k + 1] - '1');
-      if (index < fields.size()) text += fields[index];
+      if (index < fields.size()) text += Showable(fields[index]);
       k += 2;
     } else {
       text += chinese[k];

@@ -16,7 +16,9 @@ namespace tarnel {
 [[nodiscard]] std::string GlpkReadFailure(std::string_view captured, std::string_view file_name);
 
 // One GLPK error message (the text after "NAME:LINE: ", without its line
-// feed) in Chinese; the names and numbers it quotes are kept.
+// feed) in Chinese; the names and numbers it quotes are kept, except that a
+// byte that is not part of well-formed UTF-8 is written 0xHH, so the text is
+// always valid UTF-8.
 [[nodiscard]] std::string TranslateGlpkMessage(std::string_view message);
 
 }  // namespace tarnel

@@ -53,6 +53,31 @@ std::string_view MpsRowType(std::string_view relation) {
   return relation == kRelGreaterEqual ? "G" : relation == kRelEqual ? "E" : "L";
 }
 
+// A column the bounds section declares free: a "无约束" variable that is not
+// binary (binary means 0..1 whatever the sign says).
+bool IsFreeColumn(const ModelStore& store, int32_t j) {
+  return store.VarSign[j] != kSignNonNeg && KindOf(store, j) != VarKind::kBinary;
+}
+
+// "General" or "Binary" and the variables of that kind, when there are any.
+void AppendLpKindSection(std::string& text, const ModelStore& store, VarKind kind,
+                         std::string_view title) {
+  std::string names;
+  int on_line = 0;
+  for (int32_t j = 0; j < store.VarCount; ++j) {
+    if (KindOf(store, j) != kind) continue;
+    if (on_line == kTermsPerLine) {
+      names += '\n';
+      on_line = 0;
+    }
+    names += ' ' + Var(j);
+    ++on_line;
+  }
+  if (names.empty()) return;
+  text += title;
+  text += '\n' + names + '\n';
+}
+
 bool AllFinite(const ModelStore& store) {
   auto finite = [](std::span<const double> values) {
     for (const double v : values) {
@@ -92,13 +117,15 @@ std::string CplexLpText(const ModelStore& store) {
     AppendRelationAndRhs(text, store.ConsType[i], store.RhsVec[i]);
   }
   bool any_free = false;
-  for (int32_t j = 0; j < n; ++j) any_free = any_free || store.VarSign[j] != kSignNonNeg;
+  for (int32_t j = 0; j < n; ++j) any_free = any_free || IsFreeColumn(store, j);
   if (any_free) {
     text += "Bounds\n";
     for (int32_t j = 0; j < n; ++j) {
-      if (store.VarSign[j] != kSignNonNeg) text += ' ' + Var(j) + " free\n";
+      if (IsFreeColumn(store, j)) text += ' ' + Var(j) + " free\n";
     }
   }
+  AppendLpKindSection(text, store, VarKind::kInteger, "General");
+  AppendLpKindSection(text, store, VarKind::kBinary, "Binary");
   text += "End\n";
   return text;
 }
@@ -116,7 +143,15 @@ std::string FreeMpsText(const ModelStore& store) {
     text += ' ' + Cons(i) + '\n';
   }
   text += "COLUMNS\n";
+  bool in_marker = false;
+  int32_t markers = 0;
   for (int32_t j = 0; j < n; ++j) {
+    // Integer and binary columns between INTORG and INTEND markers.
+    if (IsIntegerKind(KindOf(store, j)) != in_marker) {
+      text += ' ' + Name('M', ++markers) +
+              (in_marker ? " 'MARKER' 'INTEND'\n" : " 'MARKER' 'INTORG'\n");
+      in_marker = !in_marker;
+    }
     // The objective entry always, so that every column exists in order.
     text += ' ' + Var(j) + " OBJ ";
     AppendNumber(text, store.CostVec[j]);
@@ -128,6 +163,7 @@ std::string FreeMpsText(const ModelStore& store) {
       text += '\n';
     }
   }
+  if (in_marker) text += ' ' + Name('M', ++markers) + " 'MARKER' 'INTEND'\n";
   text += "RHS\n";
   for (int32_t i = 0; i < m; ++i) {
     // A zero right-hand side is the default; a negative zero is written so
@@ -137,12 +173,23 @@ std::string FreeMpsText(const ModelStore& store) {
     AppendNumber(text, store.RhsVec[i]);
     text += '\n';
   }
-  bool any_free = false;
-  for (int32_t j = 0; j < n; ++j) any_free = any_free || store.VarSign[j] != kSignNonNeg;
-  if (any_free) {
+  // Free columns; binaries as BV; integer columns with their bounds written
+  // out (readers differ on what an integer column without bounds means).
+  bool any_bound = false;
+  for (int32_t j = 0; j < n; ++j) {
+    any_bound = any_bound || store.VarSign[j] != kSignNonNeg || IsIntegerKind(KindOf(store, j));
+  }
+  if (any_bound) {
     text += "BOUNDS\n";
     for (int32_t j = 0; j < n; ++j) {
-      if (store.VarSign[j] != kSignNonNeg) text += " FR BND " + Var(j) + '\n';
+      const VarKind kind = KindOf(store, j);
+      if (kind == VarKind::kBinary) {
+        text += " BV BND " + Var(j) + '\n';
+      } else if (store.VarSign[j] != kSignNonNeg) {
+        text += " FR BND " + Var(j) + '\n';
+      } else if (kind == VarKind::kInteger) {
+        text += " PL BND " + Var(j) + '\n';
+      }
     }
   }
   text += "ENDATA\n";

@@ -10,6 +10,11 @@
 // fixes the variables' order for any reader; a constraint lists its non-zero
 // coefficients ("0 X1" when it has none).
 //
+// Integer and binary variables: LP "General" and "Binary" sections; MPS
+// MARKER INTORG/INTEND around their columns and BV (binary), PL (integer
+// ">=0") or FR (free integer) bounds. A binary is 0..1 whatever its sign
+// says, so it is never declared free. A linear program's text is unchanged.
+//
 // A maximisation in MPS is marked by an OBJSENSE MAX section, which CPLEX,
 // HiGHS and ImportModel read; GLPK's own MPS reader does not know it (glpsol
 // needs --max for such a file). A minimisation has no such section.

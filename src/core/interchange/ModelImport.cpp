@@ -6,13 +6,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "core/files/FileAccess.h"
 #include "core/files/ModelFile.h"
 #include "core/interchange/GlpkGuard.h"
 #include "core/interchange/GlpkMessages.h"
+#include "core/interchange/MpsSections.h"
 #include "core/interchange/ScratchCopy.h"
 
 namespace tarnel {
@@ -59,7 +59,13 @@ std::string Name(char letter, size_t number) {
   return name;
 }
 std::string VarName(int j) { return Name('X', static_cast<size_t>(j)); }
-std::string ConsName(size_t i) { return Name('C', i + 1); }
+// Constraints are named as the wizard's grid and the explanations name them
+// ("约束4"); "C4" would read as the wizard's objective coefficient C4.
+std::string ConsName(size_t i) {
+  std::string name("约束");
+  name.append(std::to_string(i + 1));
+  return name;
+}
 
 // One constraint of the store as the mapping builds it: a file row (Row > 0)
 // or a column bound (Column > 0, coefficient 1 on that column).
@@ -73,6 +79,7 @@ struct Constraint {
 struct Mapping {
   std::vector<Constraint> Constraints;
   std::vector<std::string> Signs;
+  std::vector<VarKind> Kinds;
   std::vector<std::string> Notes;
 };
 
@@ -108,9 +115,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
         map.Constraints.push_back({kRelGreaterEqual, lb, i, 0});
         map.Constraints.push_back({kRelLessEqual, ub, i, 0});
         map.Notes.push_back("约束" + Quoted(name) + "有两个界 " + NumberText(lb) + " 和 " +
-                            NumberText(ub) + "，拆成 " + ConsName(first) +
-                            "（>= " + NumberText(lb) + "）和 " + ConsName(first + 1) +
-                            "（<= " + NumberText(ub) + "）");
+                            NumberText(ub) + "，拆成" + ConsName(first) + "（>= " + NumberText(lb) +
+                            "）和" + ConsName(first + 1) + "（<= " + NumberText(ub) + "）");
         break;
       }
     }
@@ -119,8 +125,8 @@ void MapRows(glp_prob* problem, Mapping& map) {
 
 void AddBoundRow(Mapping& map, int j, std::string_view relation, double value,
                  const std::string& what) {
-  map.Notes.push_back(what + "，另加约束 " + ConsName(map.Constraints.size()) + "：" + VarName(j) +
-                      " " + std::string(relation) + " " + NumberText(value));
+  map.Notes.push_back(what + "，另加" + ConsName(map.Constraints.size()) + "：" + VarName(j) + " " +
+                      std::string(relation) + " " + NumberText(value));
   map.Constraints.push_back({relation, value, 0, j});
 }
 
@@ -132,6 +138,15 @@ void MapColumns(glp_prob* problem, Mapping& map) {
     const std::string who =
         "变量" + Quoted(glp_get_col_name(problem, j)) + "（" + VarName(j) + "）";
     const int type = glp_get_col_type(problem, j);
+    const int kind = glp_get_col_kind(problem, j);
+    map.Kinds.push_back(kind == GLP_BV   ? VarKind::kBinary
+                        : kind == GLP_IV ? VarKind::kInteger
+                                         : VarKind::kContinuous);
+    if (kind == GLP_BV) {
+      // 0..1 is what binary means: no rows for its bounds.
+      map.Signs.emplace_back(kSignNonNeg);
+      continue;
+    }
     const bool lower_zero = (type == GLP_LO || type == GLP_DB) && lb == 0.0;
     map.Signs.emplace_back(lower_zero ? kSignNonNeg : kSignFree);
     const std::string made_free = lower_zero ? "" : "，改为无约束变量";
@@ -152,12 +167,6 @@ void MapColumns(glp_prob* problem, Mapping& map) {
 // The reasons to refuse a problem GLPK read, before anything is sized.
 std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
   const int columns = glp_get_num_cols(problem);
-  for (int j = 1; j <= columns; ++j) {
-    if (glp_get_col_kind(problem, j) != GLP_CV) {
-      return "变量" + Quoted(glp_get_col_name(problem, j)) +
-             "是整数变量：本程序只求解连续变量的线性规划";
-    }
-  }
   if (columns == 0) return std::string("文件中没有变量");
   if (columns > kMaxModelCount) {
     return "变量个数 " + std::to_string(columns) + " 超过 1000";
@@ -166,9 +175,6 @@ std::optional<std::string> Refusal(glp_prob* problem, size_t constraint_count) {
     return "目标函数含常数项 " + NumberText(glp_get_obj_coef(problem, 0)) +
            "：本程序的模型没有常数项";
   }
-  bool any_cost = false;
-  for (int j = 1; j <= columns; ++j) any_cost = any_cost || glp_get_obj_coef(problem, j) != 0.0;
-  if (!any_cost) return std::string("目标函数为空：文件中没有目标函数或其系数全为 0");
   if (constraint_count == 0) return std::string("文件中没有约束");
   if (constraint_count > static_cast<size_t>(kMaxModelCount)) {
     return "约束个数 " + std::to_string(constraint_count) +
@@ -192,6 +198,8 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   const int direction = mps_sense.value_or(glp_get_obj_dir(problem));
   store.OptType = direction == GLP_MAX ? 0 : 1;
   AllocModel(store);
+  // A linear program's store keeps no kinds (all continuous).
+  if (HasIntegerVariables(map.Kinds)) store.VarKinds = map.Kinds;
 
   // Where each file row landed (a range row in two places).
   std::vector<std::vector<size_t>> places(static_cast<size_t>(glp_get_num_rows(problem)) + 1);
@@ -220,71 +228,37 @@ ImportResult MapProblem(glp_prob* problem, std::optional<int> mps_sense) {
   return result;
 }
 
-std::string ReadWholeFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Takes the OBJSENSE section out of an MPS text (its lines become comments,
-// so GLPK's line numbers still match the file) and returns the direction it
-// gives. Nothing when the text has no such section.
-std::optional<int> TakeObjectiveSense(std::string& text) {
-  std::optional<int> sense;
-  bool in_section = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + start, end - start);
-    const bool indicator = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '*';
-    if (indicator) in_section = line.substr(0, 8) == "OBJSENSE";
-    if (in_section) {
-      for (const auto& [word, direction] : {std::pair{"MAXIMIZE", GLP_MAX},
-                                            {"MAX", GLP_MAX},
-                                            {"MINIMIZE", GLP_MIN},
-                                            {"MIN", GLP_MIN}}) {
-        const size_t at = line.find(word, indicator ? 8 : 0);
-        if (at != std::string_view::npos) {
-          sense = direction;
-          break;
-        }
-      }
-      if (!sense) sense = GLP_MIN;
-      text.replace(start, end - start, std::string(end - start > 0 ? 1 : 0, '*'));
-      end = start + (end - start > 0 ? 1 : 0);
-    }
-    start = end + 1;
-  }
-  return sense;
-}
-
 }  // namespace
 
 ImportResult ImportModel(const std::string& path, ModelFileKind kind) {
   ImportResult failed;
+  // The file is read once, here, and GLPK reads that text: a named pipe, a
+  // device or a directory is refused without blocking, and what GLPK reads
+  // is what was checked.
+  std::string text;
+  const FileResult file = ReadWholeFile(path, text);
+  if (!file) {
+    failed.Reason = file.Reason() == kNotRegularFile ? "无法读取该文件：它不是普通文件"
+                                                     : "无法打开或读取该文件";
+    return failed;
+  }
   std::optional<int> mps_sense;
-  std::optional<ScratchCopy> copy;
-  ReadContext read;
-  read.Path = path.c_str();
-  read.Lp = kind != ModelFileKind::kFreeMps;
   if (kind == ModelFileKind::kFreeMps) {
-    bool readable = false;
-    std::string text = ReadWholeFile(path, readable);
-    if (!readable) {
-      failed.Reason = "无法打开或读取该文件";
+    const MpsSections sections = TakeMpsSections(text);
+    if (!sections.Refusal.empty()) {
+      failed.Reason = sections.Refusal;
       return failed;
     }
-    mps_sense = TakeObjectiveSense(text);
-    if (mps_sense) {
-      copy.emplace(text, "mps");
-      if (copy->Path().empty()) {
-        failed.Reason = "无法打开或读取该文件";
-        return failed;
-      }
-      read.Path = copy->Path().c_str();
-    }
+    if (sections.Maximise) mps_sense = *sections.Maximise ? GLP_MAX : GLP_MIN;
   }
+  const ScratchCopy copy(text, kind == ModelFileKind::kFreeMps ? "mps" : "lp");
+  if (copy.Path().empty()) {
+    failed.Reason = "无法建立读文件所需的临时副本";
+    return failed;
+  }
+  ReadContext read;
+  read.Path = copy.Path().c_str();
+  read.Lp = kind != ModelFileKind::kFreeMps;
 
   std::string captured;
   if (RunGlpkGuarded(&ReadCall, &read, captured) == GlpkRun::kFatal) {

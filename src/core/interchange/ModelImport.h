@@ -12,18 +12,25 @@
 //     becomes two constraints in its place, ">= l" then "<= u". Free rows
 //     constrain nothing: GLPK's MPS reader drops them (MPS uses them for
 //     further objectives), and any left are skipped with a note.
-// Every such rewrite is listed in Notes, one line each, for the user.
+// Every such rewrite is listed in Notes, one line each, for the user. An
+// objective that is empty or all zero (a feasibility model, as the program
+// writes one) gives zero costs.
 //
+//   - An integer column (LP "General", MPS MARKER INTORG/INTEND or a UI
+//     bound) is integer, its bounds mapped as above; a binary column (LP
+//     "Binary", MPS BV, or an integer column bounded by exactly 0 and 1) is
+//     binary and ">=0", its 0..1 needing no constraint. A model with no such
+//     column keeps no kinds (all continuous).
 // Refused, with a Chinese Reason naming the line or the name: a file GLPK
-// cannot read (its message translated, with the line number), an integer or
-// binary column, an objective with no non-zero coefficient, a constant term
-// in the objective (the store has no place for it, and dropping it would
-// change every objective value reported), no columns, no constraints, more
-// than 1000 columns or constraints (counted after the rewrites).
+// cannot read (its message translated, with the line number), a constant
+// term in the objective (the store has no place for it, and dropping it
+// would change every objective value reported), no columns, no constraints,
+// more than 1000 columns or constraints (counted after the rewrites).
 //
 // MPS has no standard place for the direction: GLPK reads every MPS file as a
 // minimisation. An OBJSENSE section (MAX, MAXIMIZE, MIN, MINIMIZE), as CPLEX
-// and HiGHS write it, is read here and hidden from GLPK.
+// and HiGHS write it, and an OBJNAME section are read here and hidden from
+// GLPK (MpsSections.h); a section that cannot be read refuses the file.
 //
 // Numbers are taken exactly as GLPK converts them (strtod, correctly
 // rounded), except that GLPK reads magnitudes below 2.2e-308 as 0, drops zero

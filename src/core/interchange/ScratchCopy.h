@@ -1,5 +1,5 @@
 // A private temporary copy of a text, for readers that take only a file
-// name; the file is removed when the copy goes away.
+// name; the copy is gone when the object goes away.
 #pragma once
 
 #include <string>
@@ -8,9 +8,11 @@ namespace tarnel {
 
 class ScratchCopy {
  public:
-  // Writes text to a new file in $TMPDIR (or /tmp) named
+  // Puts text into an anonymous file in memory, named to readers of this
+  // process as /proc/self/fd/N, so no directory has to be usable; where the
+  // system has no such files, into a new file in $TMPDIR (or /tmp) named
   // tarnel-<stem>-XXXXXX<suffix>, readable by this user only. Path() is
-  // empty when the file could not be made or written completely.
+  // empty when neither could be made or written completely.
   ScratchCopy(const std::string& text, const std::string& stem, const std::string& suffix = "");
   ScratchCopy(const ScratchCopy&) = delete;
   ScratchCopy& operator=(const ScratchCopy&) = delete;
@@ -20,6 +22,7 @@ class ScratchCopy {
 
  private:
   std::string path_;
+  int memory_fd_ = -1;  // the anonymous file, kept open while the copy lives
 };
 
 }  // namespace tarnel

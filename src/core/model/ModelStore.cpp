@@ -22,12 +22,15 @@ void AllocModel(ModelStore& store) {
   for (auto& column : sized.CoefMatrix) column.resize(m);
   sized.Solution.resize(n);
   sized.ColWidth.resize(n);
+  // No kinds stand for all continuous: a linear program's store stays as it was.
+  if (!sized.VarKinds.empty()) sized.VarKinds.resize(n, VarKind::kContinuous);
   if (n == 0) {
     sized.CostVec.shrink_to_fit();
     sized.VarSign.shrink_to_fit();
     sized.CoefMatrix.shrink_to_fit();
     sized.Solution.shrink_to_fit();
     sized.ColWidth.shrink_to_fit();
+    sized.VarKinds.shrink_to_fit();
   }
   if (m == 0) {
     sized.RhsVec.shrink_to_fit();
@@ -35,6 +38,13 @@ void AllocModel(ModelStore& store) {
     for (auto& column : sized.CoefMatrix) column.shrink_to_fit();
   }
   store = std::move(sized);
+}
+
+bool HasIntegerVariables(const ModelStore& store) { return HasIntegerVariables(store.VarKinds); }
+
+VarKind KindOf(const ModelStore& store, int32_t j) {
+  if (j < 0 || static_cast<size_t>(j) >= store.VarKinds.size()) return VarKind::kContinuous;
+  return store.VarKinds[static_cast<size_t>(j)];
 }
 
 }  // namespace tarnel

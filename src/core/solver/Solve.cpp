@@ -84,6 +84,8 @@ std::string_view SolveMessageText(SolveMessage message) {
       return "数值误差过大，无法得到可靠的解";
     case SolveMessage::kExactAnswer:
       return "舍入误差使常规计算不可靠，此结果已改用精确的有理数算术求得";
+    case SolveMessage::kNotRepresentable:
+      return "最优解的数值超出双精度数能准确表示的范围，无法可靠地显示";
     case SolveMessage::kNone:
     case SolveMessage::kCancelled:
       break;

@@ -35,6 +35,11 @@ enum class SolveMessage {
   // "...精确的有理数算术...": the outcome was computed exactly after the
   // floating-point rules gave up (see core/exact/ExactFallback.h)
   kExactAnswer,
+  // "最优解的数值超出双精度数能准确表示的范围，无法可靠地显示": exact
+  // arithmetic found an optimum, but the nearest doubles to it are a point
+  // that is not optimal or not feasible (core/exact/RoundedAnswer.h); the
+  // outcome is "not solved"
+  kNotRepresentable,
 };
 
 // The message text (UTF-8), empty for kNone and kCancelled.

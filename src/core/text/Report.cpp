@@ -5,7 +5,9 @@
 #include "core/text/Report.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "core/text/IntegerReport.h"
 #include "core/text/TextWidth.h"
 
 namespace tarnel {
@@ -69,23 +71,29 @@ std::string SignConditionText(const ModelStore& store, const SolveOutcome& outco
 
 std::string SolutionPart(const ModelStore& store, const SolveOutcome& outcome,
                          const NumberFormat& format) {
-  std::string list;
-  for (int32_t j = 0; j < store.VarCount; ++j) {
-    list += NumberToText(store.Solution[static_cast<size_t>(j)], format);
-    list += kListSeparator;
-  }
-  DropTrailingSeparator(list);
-  std::string part = "Opt(X)=(" + list + ")，";
-  // ObjValue belongs to the maximised form; a minimum is its negation.
-  if (outcome.IsMin) {
-    part += "MinZ=" + NumberToText(-outcome.ObjValue, format);
-  } else {
-    part += "MaxZ=" + NumberToText(outcome.ObjValue, format);
-  }
-  return part;
+  return "Opt(X)=" + PointText(store.Solution, store.VarCount, format) + "，" +
+         ObjectiveText(outcome.IsMin, outcome.ObjValue, format);
 }
 
 }  // namespace
+
+std::string PointText(const std::vector<double>& values, int32_t count,
+                      const NumberFormat& format) {
+  std::string list;
+  for (int32_t j = 0; j < count; ++j) {
+    const auto at = static_cast<size_t>(j);
+    list += NumberToText(at < values.size() ? values[at] : 0.0, format);
+    list += kListSeparator;
+  }
+  DropTrailingSeparator(list);
+  return "(" + list + ")";
+}
+
+std::string ObjectiveText(bool is_min, double max_form_value, const NumberFormat& format) {
+  // The value belongs to the maximised form; a minimum is its negation.
+  if (is_min) return "MinZ=" + NumberToText(-max_form_value, format);
+  return "MaxZ=" + NumberToText(max_form_value, format);
+}
 
 std::string TermText(const ReportState& report, const ModelStore& store, bool First, int32_t j,
                      double x, const NumberFormat& format) {
@@ -160,6 +168,15 @@ std::vector<std::string> ShowModel(ReportState& report, ModelStore& store,
 std::vector<std::string> ShowReport(ReportState& report, ModelStore& store,
                                     const SolveOutcome& outcome, const NumberFormat& format) {
   std::vector<std::string> lines = ShowModel(report, store, outcome, format);
+  if (HasIntegerVariables(store)) {
+    // The kinds, then the integer outcome (the LP outcome fields say "not
+    // solved" for such a model).
+    lines.push_back(std::string(kIndent) + KindsText(store));
+    if (std::optional<std::string> result = IntegerResultLine(store, outcome, format)) {
+      lines.push_back(std::move(*result));
+    }
+    return lines;
+  }
   switch (outcome.SolveState) {
     case kUniqueOptimum:
       lines.push_back("此优化问题有唯一最优解：" + SolutionPart(store, outcome, format));

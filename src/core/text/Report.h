@@ -31,8 +31,19 @@ std::vector<std::string> ShowModel(ReportState& report, ModelStore& store,
                                    const SolveOutcome& outcome, const NumberFormat& format = {});
 
 // ShowModel followed by the result line (none for kNotSolved or a byte
-// no outcome has).
+// no outcome has). A model with an integer or binary variable gets, after
+// the sign-condition line, the line of the kinds and then the line of its
+// integer outcome (IntegerReport.h); a linear program's lines are unchanged.
 std::vector<std::string> ShowReport(ReportState& report, ModelStore& store,
                                     const SolveOutcome& outcome, const NumberFormat& format = {});
+
+// "(v1，v2，...)": the first count values (0 where values is shorter).
+[[nodiscard]] std::string PointText(const std::vector<double>& values, int32_t count,
+                                    const NumberFormat& format = {});
+
+// "MaxZ=v", or "MinZ=" and the negated value for a minimisation; the value
+// belongs to the maximised form.
+[[nodiscard]] std::string ObjectiveText(bool is_min, double max_form_value,
+                                        const NumberFormat& format = {});
 
 }  // namespace tarnel

@@ -21,6 +21,7 @@
 #include "core/analysis/RangesText.h"
 #include "core/files/FileAccess.h"
 #include "core/solver/Solve.h"
+#include "ui/platform/WindowKeys.h"
 #include "ui/wizard/SolveRunner.h"
 
 namespace tarnel {
@@ -94,8 +95,7 @@ SensitivityWindow::SensitivityWindow(const AppState& app, Dialogs& dialogs, QWid
   constraints_ = MakeTable(this, "ConstraintTable");
   export_ = new QPushButton(QStringLiteral("导出 CSV..."), this);
   export_->setObjectName(QStringLiteral("ExportCsv"));
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  QPushButton* close = MakeCloseButton(*this);
 
   auto* variables_box = new QWidget(this);
   auto* variables_layout = new QVBoxLayout(variables_box);
@@ -125,7 +125,7 @@ SensitivityWindow::SensitivityWindow(const AppState& app, Dialogs& dialogs, QWid
   variables_->installEventFilter(this);
   constraints_->installEventFilter(this);
   connect(export_, &QPushButton::clicked, this, &SensitivityWindow::ExportCsv);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(*this);
   Clear(QString());
 }
 
@@ -193,6 +193,13 @@ void SensitivityWindow::Refresh() {
   }
   // The outcome the report shows decides whether there is anything to analyse.
   const OutcomeCode shown = app_.Solver.SolveState;
+  if (shown == kNotSolved && !basis_) {
+    // No solve of this model in this run (an import, or a file that holds
+    // no outcome): "no optimum found" would read as "there is none".
+    Clear(QStringLiteral("此模型尚未求解") + no_analysis +
+          QStringLiteral("请先在编辑向导中按“计算”。"));
+    return;
+  }
   if (shown != kUniqueOptimum && shown != kManyOptima) {
     Clear(FromUtf8(NoAnalysisText(shown)) + no_analysis);
     return;

@@ -14,6 +14,7 @@
 #include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
 #include "ui/main/ReportFont.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 namespace {
@@ -44,10 +45,9 @@ ExplainWindow::ExplainWindow(const AppState& app, QWidget* parent)
 
   copy_ = new QPushButton(QStringLiteral("复制"), this);
   copy_->setObjectName(QStringLiteral("CopyButton"));
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
+  QPushButton* close = MakeCloseButton(*this);
   connect(copy_, &QPushButton::clicked, this, &ExplainWindow::CopyText);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(*this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

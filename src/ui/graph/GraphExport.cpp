@@ -1,8 +1,14 @@
 #include "ui/graph/GraphExport.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
+#include <cstdint>
+#include <span>
+
+#include "core/files/FileAccess.h"
 
 namespace tarnel {
 
@@ -21,31 +27,34 @@ QImage RenderGraphImage(const GraphPicture& picture, QSize size) {
   return image;
 }
 
-bool WriteGraphFile(const GraphPicture& picture, const QString& path, QSize size) {
+FileResult WriteGraphFile(const GraphPicture& picture, const QString& path, QSize size) {
   const GraphFileKind kind = GraphFileKindOf(path);
-  if (kind == GraphFileKind::kUnknown) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (kind == GraphFileKind::kUnknown)
+    return FileResult::Failure("the name ends in neither .png nor .svg");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   if (kind == GraphFileKind::kPng) {
-    if (!RenderGraphImage(picture, size).save(&file, "PNG")) {
-      file.cancelWriting();
-      return false;
+    if (!RenderGraphImage(picture, size).save(&buffer, "PNG")) {
+      return FileResult::Failure("cannot encode the picture as PNG");
     }
   } else {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(QStringLiteral("图解法"));
     QPainter painter;
-    if (!painter.begin(&svg)) {
-      file.cancelWriting();
-      return false;
-    }
+    if (!painter.begin(&svg)) return FileResult::Failure("cannot draw the picture as SVG");
     PaintGraph(painter, QRectF(QPointF(0, 0), QSizeF(size)), picture);
     painter.end();
   }
-  return file.commit();
+  buffer.close();
+  // The same writer as every other file the program saves, so a link, a
+  // read-only file or a device at the name is treated the same way.
+  return ReplaceFileContents(QFile::encodeName(path).toStdString(),
+                             std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                       static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace tarnel

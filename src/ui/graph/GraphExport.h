@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include "core/files/FileResult.h"
 #include "ui/graph/GraphPainter.h"
 
 namespace tarnel {
@@ -19,9 +20,11 @@ enum class GraphFileKind { kPng, kSvg, kUnknown };
 
 [[nodiscard]] QImage RenderGraphImage(const GraphPicture& picture, QSize size);
 
-// Writes the picture through a temporary file renamed over the target, so a
-// failed export leaves an existing file as it was. False when the file
+// Writes the picture through a temporary file renamed over the target
+// (ReplaceFileContents, as every file the program saves), so a failed export
+// leaves an existing file as it was. Fails, with the reason, when the file
 // could not be written or its name ends in neither ".png" nor ".svg".
-[[nodiscard]] bool WriteGraphFile(const GraphPicture& picture, const QString& path, QSize size);
+[[nodiscard]] FileResult WriteGraphFile(const GraphPicture& picture, const QString& path,
+                                        QSize size);
 
 }  // namespace tarnel

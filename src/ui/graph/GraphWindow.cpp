@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/graph/GraphExport.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 
@@ -51,6 +52,8 @@ GraphWindow::GraphWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
   connect(lattice_, &QCheckBox::toggled, this, &GraphWindow::ShowLattice);
   buttons->addWidget(lattice_);
   buttons->addStretch(1);
+  buttons->addWidget(MakeCloseButton(*this));
+  CloseOnEscape(*this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(canvas_, 1);
@@ -87,7 +90,11 @@ void GraphWindow::Export(const QString& suffix, const QString& filter) {
   if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   // The file holds the picture at the size the window shows it.
   const QSize size = canvas_->size().expandedTo(QSize(480, 360));
-  if (!WriteGraphFile(picture_, path, size)) dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+  const FileResult written = WriteGraphFile(picture_, path, size);
+  if (!written) {
+    qWarning("cannot export %s: %s", qPrintable(path), written.Reason().c_str());
+    dialogs_.Prompt(this, QStringLiteral("文件保存失败"));
+  }
 }
 
 void GraphWindow::CopyToClipboard() {

@@ -3,16 +3,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "ui/platform/UserSettings.h"
+
 namespace tarnel {
 namespace {
 
 const QString kRecentFilesKey = QStringLiteral("RecentFiles");
-
-// ~/.config/Tarnel/tarnel.ini (tests point the user scope elsewhere).
-QSettings UserSettings() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnel"),
-                   QStringLiteral("tarnel"));
-}
 
 QString Absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 

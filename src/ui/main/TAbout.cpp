@@ -68,12 +68,21 @@ void TAbout::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TAbout::keyPressEvent(QKeyEvent* event) {
-  // QDialog would reject on Esc; this box has no cancel button.
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      // QDialog would reject on Esc; this box has no cancel button.
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      // A keyboard user's click: the whole box acts as its one button.
+      event->accept();
+      close();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
   }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace tarnel

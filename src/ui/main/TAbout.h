@@ -1,6 +1,7 @@
 // The About box: product name, version and a credit line beside the
-// program's icon. Any click inside it closes it; Esc does not (it has no
-// cancel button), the close box does.
+// program's icon. Any click inside it closes it, and so do Enter and Space
+// (the keys that press a dialog's button); Esc does not (it has no cancel
+// button), the close box does.
 #pragma once
 
 #include <QDialog>

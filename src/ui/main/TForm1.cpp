@@ -20,6 +20,7 @@
 #include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
+#include "ui/main/ReportBox.h"
 #include "ui/main/ReportFont.h"
 #include "ui/steps/StepsWindow.h"
 #include "ui/wizard/TForm2.h"
@@ -178,14 +179,14 @@ void TForm1::CreateToolBar() {
 }
 
 void TForm1::CreateMemo() {
-  Memo1_ = new QPlainTextEdit(this);
+  Memo1_ = new ReportBox(this);
   Memo1_->setObjectName(QStringLiteral("Memo1"));
   Memo1_->setReadOnly(true);
   Memo1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1_->setUndoRedoEnabled(false);
   Memo1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  // A term list longer than the box breaks at a space where there is one,
-  // anywhere otherwise (model lines often have no space at all).
+  // A line longer than the box breaks between terms (ReportBox); a single
+  // term wider than the box, where it must.
   Memo1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -203,7 +204,7 @@ void TForm1::FormCreate() {
   QString program_dir = QCoreApplication::applicationDirPath();
   if (!program_dir.endsWith(QLatin1Char('/'))) program_dir += QLatin1Char('/');
   SetCurrentFile(program_dir, QStringLiteral("无工程名"));
-  Memo1_->setPlainText(QStringLiteral("当前无模型"));
+  Memo1_->SetLines({QStringLiteral("当前无模型")});
 }
 
 void TForm1::SetCurrentFile(const QString& path, const QString& name) {

@@ -25,12 +25,12 @@ class QDragEnterEvent;
 class QDropEvent;
 class QEvent;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace tarnel {
 
 class DualWindow;
+class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
 class StepsWindow;
@@ -121,6 +121,9 @@ class TForm1 : public QMainWindow {
   void RebuildRecentMenu();
   [[nodiscard]] QStringList ReportLines() const;
   [[nodiscard]] QString ExportName(const QString& suffix) const;
+  // Where the file dialogs start (TForm1Commands.cpp).
+  [[nodiscard]] QString DialogStart() const;
+  [[nodiscard]] QString DialogDirectory() const;
   void RunWizard();
   void ShowReport();
   void EnableSaving();
@@ -132,7 +135,7 @@ class TForm1 : public QMainWindow {
   Dialogs& dialogs_;
   WizardRunner wizard_runner_;
 
-  QPlainTextEdit* Memo1_ = nullptr;
+  ReportBox* Memo1_ = nullptr;
   QToolButton* NewItem_ = nullptr;
   QToolButton* Open_ = nullptr;
   QToolButton* Save_ = nullptr;

@@ -2,6 +2,7 @@
 // About and closing, with the save question that guards dropping a changed
 // or never-saved model.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 
 #include "core/files/ModelFile.h"
 #include "ui/explain/ExplainWindow.h"
+#include "ui/main/ReportBox.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TForm1.h"
 
@@ -45,6 +47,7 @@ void TForm1::newItemClick() {
   if (app_.Flags.WizardAccepted) {
     SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
     app_.Flags.Untitled = true;
+    app_.Flags.Imported = false;
   }
 }
 
@@ -109,13 +112,36 @@ TForm1::SaveResult TForm1::SaveProject(bool AsNew) {
   }
   app_.Flags.ModelChanged = false;
   app_.Flags.Untitled = false;
+  app_.Flags.Imported = false;
   recent_.Add(ProjectPath);
   RebuildRecentMenu();
   return SaveResult::kWritten;
 }
 
+QString TForm1::DialogStart() const {
+  // After an Open or a Save: by the project's file.
+  if (!ProjectPath.endsWith(QLatin1Char('/'))) return ProjectPath;
+  // At start, the program's directory, unless nothing can be saved there
+  // (an installed program's, such as /usr/bin): then where the user last
+  // kept a model, or the home directory. The save question still names
+  // ProjectPath.
+  const QFileInfo start(ProjectPath);
+  if (start.isDir() && start.isWritable()) return ProjectPath;
+  for (const QString& recent : recent_.Existing()) {
+    const QFileInfo kept(QFileInfo(recent).absolutePath());
+    if (kept.isDir() && kept.isWritable()) return kept.absoluteFilePath() + QLatin1Char('/');
+  }
+  return QDir::homePath() + QLatin1Char('/');
+}
+
+QString TForm1::DialogDirectory() const {
+  const QString start = DialogStart();
+  return QDir::cleanPath(start.endsWith(QLatin1Char('/')) ? start
+                                                          : QFileInfo(start).absolutePath());
+}
+
 std::optional<QString> TForm1::ChooseSaveFile() {
-  QString initial_dir = ProjectPath;
+  QString initial_dir = DialogStart();
   QString file_name = ProjectName;
   for (;;) {
     std::optional<QString> chosen = dialogs_.GetSaveFileName(this, initial_dir, file_name);
@@ -145,7 +171,11 @@ bool TForm1::WriteProject() {
 }
 
 void TForm1::OpenProject() {
-  const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, ProjectPath, ProjectName);
+  // The dialog offers the project's name only where that file exists: a
+  // name that is not there would leave its 打开 button disabled.
+  const QString name =
+      QFileInfo::exists(QDir(DialogDirectory()).filePath(ProjectName)) ? ProjectName : QString();
+  const std::optional<QString> chosen = dialogs_.GetOpenFileName(this, DialogStart(), name);
   if (!chosen) return;
   ReadProject(*chosen);
 }
@@ -180,6 +210,12 @@ bool TForm1::ReadProject(const QString& path) {
   ShowReport();
   app_.Flags.ModelChanged = false;
   app_.Flags.HaveModel = true;
+  // A model made by New stays untitled across an Open; an imported one
+  // does not: the file opened is the project now.
+  if (app_.Flags.Imported) {
+    app_.Flags.Untitled = false;
+    app_.Flags.Imported = false;
+  }
   EnableSaving();
   recent_.Add(ProjectPath);
   RebuildRecentMenu();
@@ -203,17 +239,12 @@ void TForm1::RunWizard() {
 void TForm1::ShowReport() {
   const std::vector<std::string> lines =
       ::tarnel::ShowReport(Report, app_.Store, OutcomeOf(app_.Solver), app_.Format);
-  // One setPlainText for the whole report: appending line by line is far
-  // too slow for the 1003 long lines of a 1000 x 1000 model.
-  std::string text;
-  std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 1;
-  text.reserve(size);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  Memo1_->setPlainText(QString::fromStdString(text));
+  // All lines at once: appending line by line is far too slow for the 1003
+  // long lines of a 1000 x 1000 model.
+  QStringList shown;
+  shown.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) shown << QString::fromStdString(line);
+  Memo1_->SetLines(shown);
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
   DualItem_->setEnabled(true);
   // A shown report can go on paper and into files.

@@ -3,7 +3,8 @@
 //
 // An import is a new model, like New: it goes through the save question,
 // becomes the current model untitled and unsaved, and is shown without an
-// outcome (not solved; the wizard's Compute solves it). What the import had
+// outcome (not solved; the wizard's Compute solves it). Its untitled state
+// ends with a save, or with a model file opened in its place. What the import had
 // to rewrite (bounds and range rows made constraints) is shown once as a
 // message. An export writes the current model and changes nothing else.
 #include <QFile>
@@ -39,7 +40,7 @@ QString NotesMessage(const std::vector<std::string>& notes) {
 
 void TForm1::ImportClick() {
   if ((app_.Flags.ModelChanged || app_.Flags.Untitled) && !AskSaveChanges()) return;
-  const std::optional<QString> chosen = dialogs_.GetImportFileName(this, ProjectPath);
+  const std::optional<QString> chosen = dialogs_.GetImportFileName(this, DialogStart());
   if (!chosen) return;
   const std::string path = FileSystemPath(*chosen);
   const ModelFileKind kind = KindOfPath(path);
@@ -55,11 +56,14 @@ void TForm1::ImportClick() {
   }
   app_.Store = std::move(imported.Store);
   SetOutcome(app_.Solver, UnsolvedOutcome(app_.Store));
+  // The solver's basis belongs to the model shown before.
+  solver_holds_basis_ = false;
   SetCurrentFile(ProjectPath, QStringLiteral("无工程名"));
-  ShowReport();
   app_.Flags.HaveModel = true;
   app_.Flags.ModelChanged = true;
   app_.Flags.Untitled = true;
+  app_.Flags.Imported = true;
+  ShowReport();
   EnableSaving();
   if (!imported.Notes.empty()) dialogs_.Prompt(this, NotesMessage(imported.Notes));
 }
@@ -69,7 +73,7 @@ void TForm1::ExportModelClick() {
   QString name = ProjectName;
   if (name.endsWith(QStringLiteral(".lpd"))) name.chop(4);
   if (app_.Flags.Untitled) name.clear();
-  const std::optional<QString> chosen = dialogs_.GetModelExportFileName(this, ProjectPath, name);
+  const std::optional<QString> chosen = dialogs_.GetModelExportFileName(this, DialogStart(), name);
   if (!chosen) return;
   const std::string path = FileSystemPath(*chosen);
   const ModelFileKind kind = KindOfPath(path);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ui/main/ReportBox.h"
 #include "ui/main/ReportFont.h"
 #include "ui/main/TForm1.h"
 #include "ui/output/ReportPages.h"
@@ -93,12 +94,11 @@ void TForm1::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
-QStringList TForm1::ReportLines() const { return Memo1_->toPlainText().split(QLatin1Char('\n')); }
+QStringList TForm1::ReportLines() const { return Memo1_->Lines(); }
 
 // The project's name with the export's suffix, next to the project's file.
 QString TForm1::ExportName(const QString& suffix) const {
-  const QFileInfo project(ProjectPath);
-  const QString directory = project.isDir() ? project.absoluteFilePath() : project.absolutePath();
+  const QString directory = DialogDirectory();
   QString base = ProjectName;
   if (base.endsWith(QStringLiteral(".lpd"), Qt::CaseInsensitive)) base.chop(4);
   return QDir::cleanPath(directory + QLatin1Char('/') + base + QLatin1Char('.') + suffix);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/output/ReportBreaks.h"
+
 namespace tarnel {
 namespace {
 
@@ -20,9 +22,11 @@ constexpr double kPdfMarginMillimetres = 15.0;
 // Lines kept free between the last line of text and the page number.
 constexpr int kFooterLines = 2;
 
-// Breaks one report line into pieces no wider than width. Advances are
-// summed character by character: the report font gives every character a
-// whole number of cells, so the sum is exactly what drawText takes.
+// Breaks one report line into pieces no wider than width, between terms
+// (ReportBreakBefore); only a single term wider than the page is cut where
+// the page ends. Advances are summed character by character: the report
+// font gives every character a whole number of cells, so the sum is exactly
+// what drawText takes.
 class LineBreaker {
  public:
   LineBreaker(const QFontMetricsF& metrics, qreal width) : metrics_(metrics), width_(width) {}
@@ -34,14 +38,23 @@ class LineBreaker {
     }
     qsizetype start = 0;
     qreal used = 0;
+    qsizetype last_break = -1;  // the last place after start the line may break
+    qreal used_before_break = 0;
     for (qsizetype k = 0; k < line.size(); ++k) {
       // A surrogate pair stays together.
       const qsizetype length = line.at(k).isHighSurrogate() && k + 1 < line.size() ? 2 : 1;
       const qreal advance = Advance(line.mid(k, length));
+      if (k > start && ReportBreakBefore(line, k)) {
+        last_break = k;
+        used_before_break = used;
+      }
       if (used + advance > width_ && k > start) {
-        pieces << line.mid(start, k - start);
-        start = k;
-        used = 0;
+        // Back to the last break between terms, or cut a term wider than the page.
+        const qsizetype end = last_break > start ? last_break : k;
+        pieces << line.mid(start, end - start);
+        used = end == k ? 0 : used - used_before_break;
+        start = end;
+        last_break = -1;
       }
       used += advance;
       k += length - 1;

@@ -22,6 +22,7 @@
 #include "core/steps/ColumnNames.h"
 #include "core/steps/StepExport.h"
 #include "core/steps/StepSolve.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 namespace {
@@ -144,7 +145,9 @@ void StepsWindow::CreateControls() {
   export_latex_ =
       add_button("ExportLatexButton", QStringLiteral("导出 LaTeX"), [this] { ExportLatex(); });
   copy_ = add_button("CopyButton", QStringLiteral("复制本步"), [this] { CopyStep(); });
+  buttons->addWidget(MakeCloseButton(*this));
   layout->addLayout(buttons);
+  CloseOnEscape(*this);
   UpdateButtons();
 }
 

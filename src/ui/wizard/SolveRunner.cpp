@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/exact/ExactFallback.h"
+#include "core/explain/OptimalFace.h"
+#include "core/integer/IntegerSolve.h"
 #include "ui/wizard/SolveProgressDialog.h"
 
 namespace tarnel {
@@ -23,7 +25,13 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   const bool is_min = store.OptType == 1;
 
   std::thread worker([&] {
-    message = SolveWithExactFallback(store, state, &progress);
+    message = SolveModel(store, state, &progress);
+    // "Many optima" only when the optimal face holds a second point.
+    if (!HasIntegerVariables(store)) {
+      (void)SettleManyOptima(store, state, &progress.CancelRequested);
+    }
+    if (progress.CancelRequested.load(std::memory_order_relaxed))
+      message = SolveMessage::kCancelled;
     finished.store(true, std::memory_order_release);
   });
 

@@ -157,6 +157,7 @@ void TForm2::ShowPage2() {
   GB1_->hide();
   GB2_->move(22, 100);
   GB4_->move(238, 100);
+  ArrangeForSize();  // in a window enlarged by the user, the lists share its width
   GB2_->show();
   GB4_->show();
   GB5_->hide();

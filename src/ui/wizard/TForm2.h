@@ -34,7 +34,9 @@ class TForm2 : public QDialog {
   Q_OBJECT
 
  public:
-  // Outer size of the window, frame included.
+  // Outer size of the window, frame included: the size it opens at, and the
+  // least it can be made. The user may enlarge it; the lists and the grid
+  // then grow with it, and the next wizard opens at the size last given.
   static constexpr int kOuterWidth = 460;
   static constexpr int kOuterHeight = 430;
 
@@ -56,7 +58,9 @@ class TForm2 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   // The solve of Compute; kept apart so that a longer-running variant (with
   // progress and a worker thread) can take its place.
@@ -68,6 +72,9 @@ class TForm2 : public QDialog {
   void SetTabOrder();
   void FitOuterSize();
   void CentreOverOwner();
+  // Sizes and places the controls for the window's size: the design
+  // geometry at the least size, the lists and the grid taking what it grows.
+  void ArrangeForSize();
 
   // Pages and navigation (TForm2.cpp).
   void FormCreate();
@@ -101,6 +108,7 @@ class TForm2 : public QDialog {
   AppState& app_;
   Dialogs& dialogs_;
   bool shown_ = false;
+  QSize fitted_size_;  // the size FitOuterSize gave; another one is the user's
 
   // The controls, under their designer names (also their object names).
   QTextEdit* Memo_ = nullptr;

@@ -51,6 +51,9 @@ void TForm2::CommitModel() {
   next.ConsCount = WizConsCount_;
   next.OptType = CB1_->currentIndex();
   next.ColWidth = app_.Store.ColWidth;  // only sized here; the report sets the values
+  // The wizard has no column for the kinds: each variable keeps its kind, and
+  // variables a larger count adds are continuous (AllocModel's default).
+  next.VarKinds = app_.Store.VarKinds;
   AllocModel(next);
   const int32_t n = next.VarCount;
   const int32_t m = next.ConsCount;

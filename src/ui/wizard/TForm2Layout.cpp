@@ -3,13 +3,17 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
+#include <algorithm>
 
+#include "ui/platform/UserSettings.h"
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/controls/ValueListEditor.h"
 #include "ui/wizard/CancelGlyph.h"
@@ -19,6 +23,11 @@ namespace tarnel {
 namespace {
 
 constexpr int kFontPixels = 12;
+
+// The setting that keeps the size last given to a wizard.
+const QString kSizeKey = QStringLiteral("WizardSize");
+// The design left edge of each page-1 control, kept on the control.
+constexpr char kDesignX[] = "tarnelDesignX";
 
 // "宋体" at 12 pixels; where it is missing, an installed Chinese font.
 QFont WizardFont() {
@@ -102,6 +111,9 @@ void TForm2::CreateControls() {
   CB1_->setGeometry(164, 143, 121, 20);
   CB1_->addItems({QStringLiteral("Max"), QStringLiteral("Min")});
   Label3_ = MakeLabel(GB1_, "Label3", "最优解类型:", 72, 148);
+  for (QWidget* control : GB1_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->setProperty(kDesignX, control->x());
+  }
 
   GB2_ = MakeGroup(this, "GB2", "价值向量C", 190);
   VL1_ = Make<ValueListEditor>(GB2_, "VL1");
@@ -151,18 +163,55 @@ void TForm2::SetTabOrder() {
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-// The outer size (frame included) is fixed; the frame is known only once the
-// window system has framed the window, so this runs again when it moves.
+// The least outer size (frame included) is the design size; the window opens
+// at it, or at the size the user last gave a wizard. The frame is known only
+// once the window system has framed the window, so this runs again when it
+// moves; a size the user has given since is left alone.
 void TForm2::FitOuterSize() {
   const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  const QSize client(kOuterWidth - frame.left() - frame.right(),
-                     kOuterHeight - frame.top() - frame.bottom());
-  if (size() == client && minimumSize() == client && maximumSize() == client) return;
-  setFixedSize(client);  // the frame's top-left corner stays: still centred
+  const QSize least(kOuterWidth - frame.left() - frame.right(),
+                    kOuterHeight - frame.top() - frame.bottom());
+  if (minimumSize() != least) setMinimumSize(least);
+  if (fitted_size_.isValid() && size() != fitted_size_) return;
+  const QSize wanted = least.expandedTo(UserSettings().value(kSizeKey).toSize());
+  fitted_size_ = wanted;
+  if (size() != wanted) resize(wanted);  // the frame's top-left corner stays
 }
 
-// Centred over the main window (over the screen without one). The outer size
-// is fixed, so the frame's corner follows without knowing the frame.
+void TForm2::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ArrangeForSize();
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (shown_ && !event->spontaneous()) UserSettings().setValue(kSizeKey, size());
+}
+
+void TForm2::ArrangeForSize() {
+  const int dx = std::max(0, width() - minimumWidth());
+  const int dy = std::max(0, height() - minimumHeight());
+  const int left_dx = dx / 2;  // page 2 shares the width between its lists
+  const int right_dx = dx - left_dx;
+  Memo_->resize(439 + dx, 85);
+  GB1_->resize(433 + dx, 251);
+  for (QWidget* control : GB1_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // Page 1 stays as designed, in the middle of the wider box.
+    control->move(control->property(kDesignX).toInt() + left_dx, control->y());
+  }
+  GB2_->resize(190 + left_dx, 251 + dy);
+  VL1_->resize(171 + left_dx, 223 + dy);
+  GB4_->setGeometry(238 + left_dx, GB4_->y(), 190 + right_dx, 251 + dy);
+  VL2_->resize(171 + right_dx, 223 + dy);
+  GB5_->resize(433 + dx, 251 + dy);
+  SG_->resize(415 + dx, 219 + dy);
+  Cancel_->move(32, 368 + dy);
+  Pre_->move(190 + dx, 368 + dy);
+  Next_->move(270 + dx, 368 + dy);
+  Count_->move(357 + dx, 368 + dy);
+}
+
+// Centred over the main window (over the screen without one).
 void TForm2::CentreOverOwner() {
   const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   QRect area;
@@ -173,7 +222,10 @@ void TForm2::CentreOverOwner() {
   } else {
     return;
   }
-  move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  const QSize outer = size().grownBy(frame);
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
 }
 
 }  // namespace tarnel

@@ -249,7 +249,8 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
     const SolveMessage message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast,
                                                         NoTime(), helper, &trace);
     user.join();
-    EXPECT_EQ(message, refusal) << c.Path;
+    // A cancel is said as such, never as the early stop's refusal.
+    EXPECT_EQ(message, c.Cancel ? SolveMessage::kCancelled : refusal) << c.Path;
     EXPECT_EQ(trace.Tier2, c.Run) << c.Path;
     EXPECT_EQ(store, plain) << c.Path;
     EXPECT_EQ(OutcomeOf(state), OutcomeOf(plain_state)) << c.Path;

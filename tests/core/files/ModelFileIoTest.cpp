@@ -144,8 +144,7 @@ TEST_F(ModelFileIoTest, FailedReadsSayWhy) {
   }
   ModelStore store;
   SolveOutcome outcome;
-  EXPECT_EQ(ReadModelFile(dir_.string(), store, outcome).Reason(),
-            "cannot open the file: Is a directory");
+  EXPECT_EQ(ReadModelFile(dir_.string(), store, outcome).Reason(), "not a regular file");
   PutFile(dir_ / "whole.lpd", whole);
   const FileResult read = ReadModelFile((dir_ / "whole.lpd").string(), store, outcome);
   EXPECT_TRUE(read);
@@ -308,7 +307,40 @@ TEST_F(ModelFileIoTest, ReadOnlyTargetIsNotReplaced) {
   std::string path = target.string();
   EXPECT_FALSE(WriteModelFile(path, WorkedExampleStore(), WorkedExampleOutcome()));
   EXPECT_EQ(FileBytes(target), (std::vector<uint8_t>{4, 5, 6}));
-  ExpectReadFailsUntouched(target);  // opened for reading and writing
+}
+
+// A model the user may read but not write opens like any other: a file of
+// mode 444 or 400, or one in a directory the user may not write. (Run as
+// root this proves little; the suite runs it again as an ordinary user.)
+TEST_F(ModelFileIoTest, ReadOnlyFilesOpen) {
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const struct {
+    std::string Name;
+    fs::perms Mode;
+  } cases[] = {
+      {.Name = "r--r--r--.lpd", .Mode = read_only},
+      {.Name = "r--------.lpd", .Mode = fs::perms::owner_read},
+  };
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / c.Name;
+    PutFile(path, WorkedExampleBytes());
+    fs::permissions(path, c.Mode);
+    ModelStore store;
+    SolveOutcome outcome;
+    const FileResult read = ReadModelFile(path.string(), store, outcome);
+    EXPECT_TRUE(read) << c.Name << ": " << read.Reason();
+    EXPECT_EQ(store, WorkedExampleStore()) << c.Name;
+    EXPECT_EQ(outcome, WorkedExampleOutcome()) << c.Name;
+  }
+  // The file's directory may not be written either.
+  fs::permissions(
+      dir_, read_only | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  ModelStore store;
+  SolveOutcome outcome;
+  EXPECT_TRUE(ReadModelFile((dir_ / "r--r--r--.lpd").string(), store, outcome));
+  EXPECT_EQ(store, WorkedExampleStore());
+  fs::permissions(dir_, fs::perms::owner_all);
 }
 
 }  // namespace

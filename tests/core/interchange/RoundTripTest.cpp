@@ -72,7 +72,8 @@ void ExpectSameModel(const ModelStore& want, const ModelStore& got) {
 }
 
 // Values that a 15- or 17-digit writer gets wrong, the extremes of binary64
-// and every relation and sign; one Max and one Min model.
+// and every relation and sign; one Max and one Min model; a model with no
+// costs.
 std::vector<ModelStore> Models() {
   const double third = 1.0 / 3.0;
   Lp awkward{.OptType = 0,
@@ -89,7 +90,9 @@ std::vector<ModelStore> Models() {
                .A = {{1.0, 1.0}, {1.0, -1.0}},
                .Rel = {">=", "<="},
                .Rhs = {4.0, 1.5}};
-  return {MakeStore(awkward), MakeStore(min_model)};
+  // A feasibility model: every cost 0 (an objective of zeros in the file).
+  Lp no_costs{.Cost = {0.0, 0.0}, .A = {{1.0, 1.0}}, .Rel = {"<="}, .Rhs = {1.0}};
+  return {MakeStore(awkward), MakeStore(min_model), MakeStore(no_costs)};
 }
 
 class RoundTrip : public ::testing::TestWithParam<ModelFileKind> {};

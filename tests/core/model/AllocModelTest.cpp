@@ -21,6 +21,7 @@ ModelStore FilledStore() {
   store.CoefMatrix = {{11, 12, 13}, {21, 22, 23}};
   store.Solution = {7, 8};
   store.ColWidth = {3, 4};
+  store.VarKinds = {VarKind::kBinary, VarKind::kInteger};
   return store;
 }
 
@@ -49,6 +50,16 @@ TEST(AllocModelTest, KeepsTheCommonPartAndZeroesNewElements) {
   EXPECT_EQ(store.CoefMatrix, (std::vector<std::vector<double>>{{11, 12}, {21, 22}, {0, 0}}));
   EXPECT_EQ(store.Solution, (std::vector<double>{7, 8, 0}));
   EXPECT_EQ(store.ColWidth, (std::vector<int32_t>{3, 4, 0}));
+  EXPECT_EQ(store.VarKinds,
+            (std::vector<VarKind>{VarKind::kBinary, VarKind::kInteger, VarKind::kContinuous}));
+  // A store without kinds (all continuous) keeps none.
+  ModelStore plain;
+  plain.VarCount = 4;
+  AllocModel(plain);
+  EXPECT_TRUE(plain.VarKinds.empty());
+  EXPECT_FALSE(HasIntegerVariables(plain));
+  EXPECT_EQ(KindOf(plain, 3), VarKind::kContinuous);
+  EXPECT_TRUE(HasIntegerVariables(store));
   EXPECT_EQ(store.OptType, 1);
 }
 

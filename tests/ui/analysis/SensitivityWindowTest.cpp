@@ -194,6 +194,30 @@ TEST_F(SensitivityWindowTest, NoModelYetIsExplained) {
   EXPECT_FALSE(ExportEnabled());
 }
 
+// An imported model, or a file that holds no outcome, has not been solved:
+// the window asks for a Compute rather than saying there is no optimum.
+TEST_F(SensitivityWindowTest, ModelNotYetSolvedAsksForACompute) {
+  const QString expected =
+      QStringLiteral("此模型尚未求解，无法进行灵敏度分析。请先在编辑向导中按“计算”。");
+  dialogs_.ImportAnswers.push_back(
+      WriteBytes(QStringLiteral("m.lp"), "max\n obj: x + y\nst\n c: x + y <= 2\nend\n"));
+  Trigger(kMenuImport);
+  Trigger(kMenuSensitivity);
+  EXPECT_EQ(Note(), expected);
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 0);
+
+  SampleModel unsolved = MaxSample();
+  unsolved.Outcome = {kNotSolved, 0.0, false, true, false};
+  unsolved.Store.Solution = {0, 0};
+  dialogs_.YesNoCancelAnswers.push_back(SaveAnswer::kNo);
+  OpenThroughMenu(WriteSample(QStringLiteral("unsolved.lpd"), unsolved));
+  EXPECT_EQ(Note(), expected);
+
+  // Compute solves it: the figures.
+  Compute(MaxSample());
+  ExpectMaxSampleTables();
+}
+
 TEST_F(SensitivityWindowTest, DegenerateOptimumIsTold) {
   Compute(DegenerateSample());
   Trigger(kMenuSensitivity);

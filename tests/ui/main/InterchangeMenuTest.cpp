@@ -39,9 +39,8 @@ TEST_F(MainWindowTest, ImportShowsTheModelUnsolvedAsANewUntitledProject) {
   EXPECT_EQ(MemoLines(), QStringList({"数学模型：MaxZ=3X1+5X2", "            X1    <=4",
                                       "               2X2<=12", "           3X1+2X2<=18",
                                       "                X2<=100", "          X1，X2>=0"}));
-  EXPECT_EQ(PromptTexts(dialogs_),
-            QStringList({"导入时作了以下改写：\n"
-                         "变量“y”（X2）有上界 100，另加约束 C4：X2 <= 100"}));
+  EXPECT_EQ(PromptTexts(dialogs_), QStringList({"导入时作了以下改写：\n"
+                                                "变量“y”（X2）有上界 100，另加约束4：X2 <= 100"}));
   EXPECT_EQ(form_->ProjectName, QStringLiteral("无工程名"));
   EXPECT_TRUE(app_.Flags.HaveModel);
   EXPECT_TRUE(app_.Flags.Untitled);

@@ -29,6 +29,7 @@
 #include "core/solver/SolverState.h"
 #include "ui/AppState.h"
 #include "ui/main/TForm1.h"
+#include "ui/output/ReportBreaks.h"
 
 namespace tarnel::testing {
 
@@ -143,7 +144,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   QPlainTextEdit* Memo() const { return Find<QPlainTextEdit>(kReportBox); }
-  QStringList MemoLines() const { return Memo()->toPlainText().split(QLatin1Char('\n')); }
+  // The report lines as the user reads and copies them: a line wider than
+  // the box carries break marks on screen (ReportBox), which are no part of it.
+  QStringList MemoLines() const {
+    return WithoutBreakMarks(Memo()->toPlainText()).split(QLatin1Char('\n'));
+  }
 
   QString StartPath() const { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
   QString PathIn(const QString& name) const { return dir_.filePath(name); }

@@ -14,6 +14,7 @@
 
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
+#include "ui/output/ReportBreaks.h"
 
 namespace tarnel::testing {
 namespace {
@@ -132,7 +133,8 @@ class OutputAndRecentTest : public MainWindowTest {
     s.ConsCount = 150;
     AllocModel(s);
     for (int j = 0; j < s.VarCount; ++j) {
-      s.CostVec[j] = 1000 + j;
+      // Long numbers: a line broken inside one would show part of it.
+      s.CostVec[j] = 1000 + j + 0.20302030718483;
       s.VarSign[j] = ">=0";
       // Only the first eight variables appear in the constraints, so those
       // lines fit the page.
@@ -365,8 +367,12 @@ TEST_F(OutputAndRecentTest, PdfExportShowsEveryLineInColumnsWithPageNumbers) {
     QString line = body.at(r++);
     while (r < body.size() && rebuilt.size() < report.size() &&
            line.size() < report.at(rebuilt.size()).size()) {
+      const qsizetype join = line.size();
       line += body.at(r++);
       ++wrapped;
+      // Lines go on between terms, never inside a number or a name.
+      EXPECT_TRUE(ReportBreakBefore(line, join))
+          << line.left(join).right(12).toStdString() << " | " << line.mid(join, 12).toStdString();
     }
     rebuilt << line;
   }

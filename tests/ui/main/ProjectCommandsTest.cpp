@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, OpenShowsTheStoredModelAndOutcomeWithoutSolving) {
   ASSERT_EQ(opens.size(), 1u);
   EXPECT_EQ(opens[0].Owner, form_.get());
   EXPECT_EQ(opens[0].InitialDir, StartPath());
-  EXPECT_EQ(opens[0].FileName, QStringLiteral("无工程名"));
+  EXPECT_EQ(opens[0].FileName, QString()) << "no file of the project's name to offer";
 
   const WindowState s = State();
   EXPECT_EQ(s.Caption, QStringLiteral("Tarnel-min.lpd"));

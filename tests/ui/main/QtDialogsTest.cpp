@@ -77,6 +77,31 @@ TEST(QtDialogsTest, FileDialogDescribesModelFilesAndFolders) {
   EXPECT_EQ(folder_type, QStringLiteral("文件夹"));
 }
 
+// The import and model-export dialogs are titled by their commands, not by
+// the dialog's kind ("打开", "另存为").
+TEST(QtDialogsTest, InterchangeDialogsAreTitledByTheirCommands) {
+  QtDialogs dialogs;
+  QString title;
+  {
+    ModalWatch watch([&title](QWidget* modal) {
+      title = modal->windowTitle();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(dialogs.GetImportFileName(nullptr, QDir::tempPath()));
+    EXPECT_TRUE(watch.Acted());
+    EXPECT_EQ(title, QStringLiteral("导入"));
+  }
+  {
+    ModalWatch watch([&title](QWidget* modal) {
+      title = modal->windowTitle();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_FALSE(dialogs.GetModelExportFileName(nullptr, QDir::tempPath(), QStringLiteral("m")));
+    EXPECT_TRUE(watch.Acted());
+    EXPECT_EQ(title, QStringLiteral("导出模型"));
+  }
+}
+
 // At 144 and 192 DPI each toolbar picture is drawn on 24 or 32 device pixels.
 TEST(PicturesTest, ToolPicturesAreDrawnForThePixelRatio) {
   for (const ToolPicture picture :

@@ -178,6 +178,93 @@ TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {
   EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
 }
 
+// A place the box may break a report line: one the report allows, or after
+// a space (where the text engine breaks a run of spaces).
+bool BetweenTerms(const QString& line, qsizetype k) {
+  return ReportBreakBefore(line, k) || (k > 0 && line.at(k - 1) == QLatin1Char(' '));
+}
+
+// A line wider than the box goes on between terms: every place the box
+// breaks it is one where the report may break (never inside "1000.25" or
+// "X12"). Lines that fit are shown as they are, and a copy is the report.
+TEST_F(MainWindowTest, LongLinesBreakBetweenTermsOnly) {
+  SampleModel wide = MaxSample();
+  ModelStore& s = wide.Store;
+  s.VarCount = 60;
+  AllocModel(s);
+  for (int j = 0; j < 60; ++j) {
+    s.CostVec[j] = j % 2 == 0 ? 1000.20302030718483 + j : -7.5e-20 * (j + 1);
+    s.VarSign[j] = ">=0";
+    s.CoefMatrix[j] = {1.5, 2.5, j < 4 ? 3.5 : 0.0};
+  }
+  MakeUntitledModel(wide);
+  QPlainTextEdit* memo = Memo();
+  const QStringList report = MemoLines();
+  int breaks = 0;
+  for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
+    const QString shown = block.text();
+    const QString line = WithoutBreakMarks(shown);
+    const int k = block.blockNumber();
+    ASSERT_LT(k, report.size());
+    EXPECT_EQ(line, report.at(k));
+    QTextLayout* layout = block.layout();
+    if (layout->lineCount() == 1) {
+      EXPECT_EQ(shown, line) << "a line that fits is shown exactly as it is";
+    }
+    for (int i = 1; i < layout->lineCount(); ++i) {
+      // Where the shown line breaks, counted in the report's characters.
+      qsizetype at = layout->lineAt(i).textStart();
+      while (at < shown.size() && shown.at(at) == QChar(kBreakMark)) ++at;
+      const qsizetype in_line = at - shown.left(at).count(QChar(kBreakMark));
+      EXPECT_TRUE(BetweenTerms(line, in_line))
+          << "line " << k << ": " << line.mid(in_line - 10, 10).toStdString() << " | "
+          << line.mid(in_line, 10).toStdString();
+      ++breaks;
+    }
+  }
+  EXPECT_GE(breaks, 2);
+  EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+
+  QGuiApplication::clipboard()->clear();
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), report.join(QLatin1Char('\n')));
+
+  // Narrowed, the box marks the lines that no longer fit.
+  form_->resize(300, form_->height());
+  QCoreApplication::processEvents();
+  for (QTextBlock block = memo->document()->firstBlock(); block.isValid(); block = block.next()) {
+    for (int i = 1; i < block.layout()->lineCount(); ++i) {
+      const QString shown = block.text();
+      qsizetype at = block.layout()->lineAt(i).textStart();
+      while (at < shown.size() && shown.at(at) == QChar(kBreakMark)) ++at;
+      const qsizetype in_line = at - shown.left(at).count(QChar(kBreakMark));
+      EXPECT_TRUE(BetweenTerms(WithoutBreakMarks(shown), in_line)) << block.blockNumber();
+    }
+  }
+}
+
+// The break rule itself: between terms, never inside a number or a name.
+TEST(ReportBreaksTest, BreaksBetweenTermsOnly) {
+  const QString line = QStringLiteral("数学模型：MaxZ=5.2030203X1-1E-5X2 +X3<=-3，X4为无约束");
+  QList<qsizetype> allowed;
+  for (qsizetype k = 1; k < line.size(); ++k) {
+    if (ReportBreakBefore(line, k)) allowed << k;
+  }
+  QStringList pieces;
+  qsizetype from = 0;
+  for (const qsizetype k : allowed) {
+    pieces << line.mid(from, k - from);
+    from = k;
+  }
+  pieces << line.mid(from);
+  EXPECT_EQ(pieces, QStringList({"数", "学", "模", "型：", "MaxZ=5.2030203X1", "-1E-5X2",
+                                 " +X3<=-3，", "X4", "为", "无", "约", "束"}));
+  EXPECT_EQ(WithoutBreakMarks(WithBreakMarks(line)), line);
+  EXPECT_EQ(WithBreakMarks(QStringLiteral("X1")), QStringLiteral("X1"));
+}
+
 TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnlyWhileEnabled) {
   wizard_computes_ = false;
   // Ctrl+S before any model: the item is disabled, nothing happens.

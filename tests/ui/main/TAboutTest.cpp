@@ -1,4 +1,5 @@
-// The About box: its content, closing on any click, not on Esc.
+// The About box: its content, closing on any click and on Enter or Space,
+// not on Esc.
 #include <QFrame>
 #include <QLabel>
 
@@ -73,10 +74,24 @@ TEST(TAboutTest, EscDoesNotCloseItTheCloseBoxDoes) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   QTest::keyClick(&about, Qt::Key_Escape);
   EXPECT_TRUE(about.isVisible());
-  QTest::keyClick(&about, Qt::Key_Return);
+  QTest::keyClick(&about, Qt::Key_A);
   EXPECT_TRUE(about.isVisible());
   EXPECT_TRUE(about.close());
   EXPECT_FALSE(about.isVisible());
+}
+
+// From the keyboard the box closes as a click closes it: Enter or Space.
+TEST_F(MainWindowTest, EnterOrSpaceClosesTheModalBox) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    ModalWatch watch([key](QWidget* modal) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : modal, key);
+    });
+    Trigger(kMenuAbout);
+    EXPECT_TRUE(watch.Acted());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
 }
 
 TEST_F(MainWindowTest, AboutItemShowsTheBoxModallyOverTheWindow) {

@@ -18,11 +18,11 @@ struct Placement {
   QRect Rect;
 };
 
-TEST_F(WizardTest, WindowIsAFixedDialogOfTheOuterSize) {
+TEST_F(WizardTest, WindowOpensAtTheOuterSizeAndGrowsOnly) {
   Open();
   EXPECT_EQ(Wizard().windowTitle(), QStringLiteral("编辑向导"));
   EXPECT_EQ(Wizard().frameGeometry().size(), QSize(460, 430));
-  EXPECT_EQ(Wizard().minimumSize(), Wizard().maximumSize());
+  EXPECT_EQ(Wizard().minimumSize(), Wizard().size());  // no smaller than designed
   const Qt::WindowFlags flags = Wizard().windowFlags();
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
@@ -40,6 +40,41 @@ TEST_F(WizardTest, WindowIsCentredOverTheMainWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_.get()));
   EXPECT_EQ(wizard_->frameGeometry().center(), owner.frameGeometry().center());
   wizard_.reset();  // before its owner, which would delete it too
+}
+
+// Enlarged by the user, the wizard gives the lists and the grid the room
+// (page 2 shares the width between its two lists), keeps the buttons at the
+// bottom right, and the next wizard opens at that size.
+TEST_F(WizardTest, EnlargedWindowGrowsTheListsAndTheGridAndIsRemembered) {
+  PutModel(app_, SmallModel());
+  Open();
+  const QSize least = Wizard().size();
+  const QSize grown = least + QSize(300, 200);
+  Wizard().resize(grown);
+  EXPECT_EQ(Wizard().size(), grown);
+  Press(kWizardNext);
+  EXPECT_EQ(Find<QWidget>(kWizardHints)->geometry(), QRect(8, 6, 739, 85));
+  EXPECT_EQ(VL1()->size(), QSize(321, 423));
+  EXPECT_EQ(VL2()->size(), QSize(321, 423));
+  EXPECT_EQ(Find<QWidget>(kPageSigns)->geometry(), QRect(388, 100, 340, 451));
+  EXPECT_GT(VL1()->horizontalHeader()->sectionSize(1), 94);  // the value column widens
+  Press(kWizardNext);
+  EXPECT_EQ(SG()->geometry(), QRect(9, 16, 715, 419));
+  EXPECT_EQ(Find<QWidget>(kWizardCompute)->geometry(), QRect(657, 568, 65, 23));
+  EXPECT_EQ(Find<QWidget>(kWizardCancel)->geometry(), QRect(32, 568, 65, 23));
+  Press(kWizardBack);
+  Press(kWizardBack);
+  // Page 1 keeps its design, in the middle of the wider box.
+  EXPECT_EQ(Edit1()->geometry(), QRect(314, 52, 121, 20));
+  Wizard().close();
+
+  Open();
+  EXPECT_EQ(Wizard().size(), grown);
+  Wizard().resize(least - QSize(50, 50));  // never smaller than designed
+  EXPECT_EQ(Wizard().size(), least);
+  Press(kWizardNext);
+  EXPECT_EQ(VL1()->geometry(), QRect(10, 18, 171, 223));
+  EXPECT_EQ(VL1()->horizontalHeader()->sectionSize(1), 94);
 }
 
 TEST_F(WizardTest, ControlsHaveTheirNamesCaptionsAndPlaces) {

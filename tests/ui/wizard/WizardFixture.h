@@ -19,6 +19,7 @@
 #include "ScriptedDialogs.h"
 #include "core/model/ModelStore.h"
 #include "ui/AppState.h"
+#include "ui/platform/UserSettings.h"
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/controls/ValueListEditor.h"
 #include "ui/wizard/TForm2.h"
@@ -96,6 +97,8 @@ inline void PutModel(AppState& app, const StoredModel& model) {
 
 class WizardTest : public ::testing::Test {
  protected:
+  // Every test opens the wizard at its design size.
+  void SetUp() override { UserSettings().remove(QStringLiteral("WizardSize")); }
   void TearDown() override { wizard_.reset(); }
 
   // Creates the wizard (reading the store as it stands) and shows it.

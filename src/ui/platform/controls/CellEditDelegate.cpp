@@ -10,6 +10,14 @@
 namespace tarnel {
 namespace {
 
+// The dynamic property that keeps a cell's text as it was when its editor
+// opened (the model follows every keystroke, so it no longer has it).
+constexpr char kOpeningText[] = "tarnelOpeningText";
+
+void RememberOpeningText(QWidget* editor, const QModelIndex& index) {
+  editor->setProperty(kOpeningText, index.data(Qt::EditRole).toString());
+}
+
 // The first click into a freshly opened editor (the current cell clicked
 // again) keeps the whole text selected, as a cell entered any other way
 // has it, so that typing replaces the text instead of appending to it.
@@ -63,13 +71,34 @@ QWidget* CellEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
             [self, combo] { self->OnUserEdit(combo); });
     connect(combo, &QComboBox::activated, self, [self, combo] { self->OnUserEdit(combo); });
     new EnteringClickFilter(combo->lineEdit());
+    RememberOpeningText(combo, index);
     return combo;
   }
   auto* edit = new QLineEdit(parent);
   edit->setFrame(false);
   connect(edit, &QLineEdit::textEdited, self, [self, edit] { self->OnUserEdit(edit); });
   new EnteringClickFilter(edit);
+  RememberOpeningText(edit, index);
   return edit;
+}
+
+void CellEditDelegate::RevertEdit(QWidget* editor) {
+  const QString opening = editor->property(kOpeningText).toString();
+  if (EditorText(editor) != opening) {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      combo->setEditText(opening);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      edit->setText(opening);
+    }
+    emit commitData(editor);
+    emit CellEdited(editor);
+  }
+  // As a freshly entered cell: typing replaces the text.
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && combo->lineEdit()) {
+    combo->lineEdit()->selectAll();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+    edit->selectAll();
+  }
 }
 
 void CellEditDelegate::OnUserEdit(QWidget* editor) {
@@ -132,10 +161,12 @@ bool CellEditDelegate::eventFilter(QObject* object, QEvent* event) {
       view_->NavigationKey(key);
       return true;
     }
-    if (key->key() == Qt::Key_Escape) {
-      // Not the editor's business: the texts are already stored, and Esc
-      // belongs to the window (the dialog's cancel button).
-      return false;
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      // Esc takes back what was typed since the cell was entered, and only
+      // that: it never reaches the window, whose cancel button would drop
+      // every entry (the editor is open whenever the control has the focus).
+      RevertEdit(editor);
+      return true;
     }
   }
   return QStyledItemDelegate::eventFilter(object, event);

@@ -2,6 +2,8 @@
 // at once, so code that reads the cells while an editor is open reads what the
 // user sees. A cell with a pick list gets an editable combo box (drop-down
 // button, free typing still possible); any other cell a plain line edit.
+// Esc in an editor gives the cell back the text it had when the editor
+// opened, and goes no further (the window's cancel button is not pressed).
 #pragma once
 
 #include <QStringList>
@@ -38,6 +40,8 @@ class CellEditDelegate : public QStyledItemDelegate {
 
  private:
   void OnUserEdit(QWidget* editor);
+  // Esc: the cell gets back the text it had when the editor opened.
+  void RevertEdit(QWidget* editor);
 
   CellEditView* view_;
 };

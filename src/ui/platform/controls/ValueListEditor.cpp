@@ -35,15 +35,18 @@ ValueListEditor::ValueListEditor(QWidget* parent)
 
 void ValueListEditor::SetColWidths(int keyWidth, int valueWidth) {
   value_width_ = valueWidth;
+  design_width_ = width();
   horizontalHeader()->resizeSection(0, keyWidth);
   FitValueColumn();
 }
 
 // The value column keeps its design width while it fits and narrows to the
 // width left beside the key column when it does not (a vertical scroll bar).
+// A list made wider than its design width gives the value column the rest.
 void ValueListEditor::FitValueColumn() {
   const int left = viewport()->width() - horizontalHeader()->sectionSize(0);
-  const int width = std::max(1, std::min(value_width_, left));
+  const int grown = std::max(0, this->width() - design_width_);
+  const int width = std::max(1, std::min(value_width_ + grown, left));
   if (horizontalHeader()->sectionSize(1) != width) horizontalHeader()->resizeSection(1, width);
 }
 

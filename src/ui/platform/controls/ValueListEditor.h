@@ -34,8 +34,9 @@ class ValueListEditor : public CellEditView {
   // to another cell or moving the focus out of the control.
   std::function<void(int row, const QString& key, const QString& value)> Validate;
 
-  // The design widths. The value column narrows to the width the key column
-  // and a vertical scroll bar leave, so the list never scrolls sideways.
+  // The design widths, for the list's present width. The value column
+  // narrows to the width the key column and a vertical scroll bar leave, so
+  // the list never scrolls sideways, and takes the width the list grows by.
   void SetColWidths(int keyWidth, int valueWidth);
 
   // Number of lines (data rows).
@@ -74,6 +75,7 @@ class ValueListEditor : public CellEditView {
   ValueListModel* model_;
   int edited_line_ = -1;  // the line whose value the user changed, until validated
   int value_width_ = 94;  // design width of the value column
+  int design_width_ = 0;  // width of the list when the design widths were set
 };
 
 }  // namespace tarnel

@@ -225,7 +225,8 @@ void QtDialogs::PrintPreview(QWidget* owner, const std::function<void(QPrinter&)
 }
 
 std::optional<QString> QtDialogs::GetImportFileName(QWidget* owner, const QString& initialDir) {
-  QFileDialog dialog(owner);
+  // Titled by the command, not by the dialog's kind ("打开").
+  QFileDialog dialog(owner, QStringLiteral("导入"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -236,7 +237,8 @@ std::optional<QString> QtDialogs::GetImportFileName(QWidget* owner, const QStrin
 
 std::optional<QString> QtDialogs::GetModelExportFileName(QWidget* owner, const QString& initialDir,
                                                          const QString& fileName) {
-  QFileDialog dialog(owner);
+  // Titled by the command, not by the dialog's kind ("另存为").
+  QFileDialog dialog(owner, QStringLiteral("导出模型"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);

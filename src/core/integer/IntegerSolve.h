@@ -1,0 +1,91 @@
+// The solve of a model with integer or binary variables: an exact branch and
+// bound over the linear relaxation.
+//
+// Every claim is exact. Each node's linear program is solved exactly
+// (NodeLp.h), so a node is pruned only when its exact optimum is no better
+// than the best integer point, and "infeasible" is an exact verdict. An
+// integer point is accepted only after a check in rational arithmetic of
+// every row, every sign, the binaries' 0..1, integrality (denominator 1) and
+// its objective (c.x equal to the node's value).
+//
+// Order (the same tree and answer on every run and machine):
+// - branching variable: among the integer and binary variables whose value
+//   is not a whole number, the one whose fractional part is nearest 1/2,
+//   lowest index on ties;
+// - children: "x <= floor" (down) and "x >= ceil" (up); the child on the
+//   side of the nearer whole number is solved next (down when the fraction
+//   is exactly 1/2) and the other waits;
+// - the search dives depth first; when a dive ends (a node pruned,
+//   infeasible or integral), the waiting node with the best bound (its
+//   parent's optimum) goes next, the earliest created on ties.
+// Nodes are numbered from 0 (the root) in the order they are solved.
+//
+// Outcomes: the relaxation infeasible; the relaxation unbounded, then a
+// search for any integer point (objective 0) decides between unbounded (a
+// point exists: with rational data the objective then grows without end on
+// integer points too) and no integer point; otherwise the best integer point,
+// or no integer point although the relaxation is feasible. At an optimum z*
+// with point x*, a second search proves uniqueness: its roots split
+// "x != x*" over the integer variables in order (X_k <= x*_k - 1 or
+// X_k >= x*_k + 1 with the earlier ones fixed at x*), pruning nodes whose
+// optimum is below z*; an integer point reaching z* is the second optimum.
+// When no other integer part exists, the continuous variables (fixed
+// integers) are checked for a second optimal point by exact linear programs.
+// A node limit, a time limit or Cancel ends the search "stopped", with the
+// best point found, the proved bound and the gap; never called optimal.
+#pragma once
+
+#include <gmpxx.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
+#include "core/solver/SolverState.h"
+
+namespace tarnel {
+
+// Nodes solved at most, the uniqueness proof included.
+inline constexpr int64_t kDefaultNodeLimit = 100000;
+
+// One solved node, for the node log.
+struct NodeLogEntry {
+  int64_t Id = 0;
+  int64_t Parent = -1;  // -1 for a root
+  std::string Bounds;   // what the node adds, e.g. "x2<=1" or "x1=1,x3>=2"; "-" for the root
+  enum class Lp { kOptimal, kUnbounded, kInfeasible } LpStatus = Lp::kOptimal;
+  mpq_class Value;     // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
+  std::string Status;  // "branch x3", "integer", "integer (no better)", "pruned",
+                       // "infeasible", "unbounded", "second optimum"
+};
+
+struct IntegerOptions {
+  int64_t NodeLimit = kDefaultNodeLimit;
+  std::chrono::milliseconds TimeLimit{0};        // 0: none
+  std::function<void(const NodeLogEntry&)> Log;  // called after each node when set
+};
+
+// Solves the integer model in store: rewrites rows with a negative
+// right-hand side (as Solve does), fills store.Integer and, where a point was
+// found, store.Solution; state gets the sign flags and IsMin, with the LP
+// outcome "not solved" (SolveState kNotSolved, ObjValue 0), as the model
+// file's main block holds it. progress: Pivots shows the node count,
+// Objective the best integer objective (maximisation form); Cancel stops the
+// search with the stopped outcome (the message is kNone). Returns
+// kNumericOverflow, with the outcome "not solved", when the data hold an
+// infinity or a NaN.
+[[nodiscard]] SolveMessage SolveInteger(ModelStore& store, SolverState& state,
+                                        SolveProgress* progress = nullptr,
+                                        const IntegerOptions& options = {});
+
+// The LP outcome a solve of store leaves: SolveInteger for a model with an
+// integer or binary variable, else the program's LP solve
+// (SolveWithExactFallback).
+[[nodiscard]] SolveMessage SolveModel(ModelStore& store, SolverState& state,
+                                      SolveProgress* progress = nullptr,
+                                      const IntegerOptions& options = {});
+
+}  // namespace tarnel
