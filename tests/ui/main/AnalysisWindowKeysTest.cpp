@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, AnalysisWindowKeysTest,
                          ::testing::Values(WindowCase{kMenuSensitivity, kSensitivityWindow, false},
                                            WindowCase{kMenuExplain, kExplainWindow, true},
                                            WindowCase{kMenuSteps, kStepsWindow, false},
-                                           WindowCase{kMenuGraph, kGraphWindow, false}),
+                                           WindowCase{kMenuGraph, kGraphWindow, false},
+                                           WindowCase{kMenuDual, kDualWindow, false}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                            return std::string(info.param.Window);
                          });
