@@ -132,6 +132,10 @@ std::vector<std::string> DualOutcomeLines(const ModelStore& primal, OutcomeCode 
   return lines;
 }
 
+std::string RelaxationNote() {
+  return "整数模型：以下是其线性规划松弛（各变量取连续值）的对偶问题";
+}
+
 std::string DualFileNote(const DualProblem& dual) {
   std::string note;
   for (size_t i = 0; i < dual.Signs.size(); ++i) {

@@ -30,6 +30,10 @@ namespace tarnel {
                                                         OutcomeCode primal_state,
                                                         const DualSolution* solution);
 
+// The line above the dual of an integer model: it is the dual of its LP
+// relaxation.
+[[nodiscard]] std::string RelaxationNote();
+
 // For a dual saved as a model (DualModelStore): which stored variable is
 // which Y ("文件中 X2=-Y2 ..."), or nothing when every X_i is Y_i.
 [[nodiscard]] std::string DualFileNote(const DualProblem& dual);

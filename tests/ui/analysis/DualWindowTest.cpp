@@ -139,6 +139,21 @@ TEST_F(DualWindowTest, DualOfAMinWithGreaterEqualRowsFollowsTheModelAndEscCloses
   QTRY_VERIFY(Window() == nullptr);
 }
 
+TEST_F(DualWindowTest, IntegerModelShowsTheDualOfItsRelaxation) {
+  // The diet problem with integer variables: the file's LP outcome is "not
+  // solved"; the window solves the relaxation and shows the same dual optimum.
+  SampleModel integer = DietSample();
+  integer.Store.VarKinds = {VarKind::kInteger, VarKind::kInteger};
+  integer.Outcome.SolveState = kNotSolved;
+  MakeUntitledModel(integer);
+  Trigger(kMenuDual);
+  DualWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  QStringList expected = kDietDual;
+  expected.prepend(QStringLiteral("整数模型：以下是其线性规划松弛（各变量取连续值）的对偶问题"));
+  WaitForText(window, expected.join(QLatin1Char('\n')));
+}
+
 TEST_F(DualWindowTest, ModelChangedWhileComputingShowsOnlyTheNewModel) {
   OpenThroughMenu(WriteSample(QStringLiteral("diet.lpd"), DietSample()));
   Trigger(kMenuDual);
