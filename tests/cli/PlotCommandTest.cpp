@@ -92,9 +92,12 @@ TEST_F(PlotCommandTest, UnreadableModelAndFailedWriteExitWithOne) {
                                 ": cannot open the file: No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir_ / "a.svg"));
 
-  const CliResult unwritable = Plot("report-max.lpd", dir_ / "no-such-dir" / "a.png");
+  // The fixed message, then the file and why (as every writer of the program says it).
+  const fs::path unwritable_path = dir_ / "no-such-dir" / "a.png";
+  const CliResult unwritable = Plot("report-max.lpd", unwritable_path);
   EXPECT_EQ(unwritable.ExitCode, 1);
-  EXPECT_EQ(unwritable.Err, "文件保存失败\n");
+  EXPECT_TRUE(unwritable.Err.starts_with("文件保存失败\n" + unwritable_path.string() + ": "))
+      << unwritable.Err;
 }
 
 TEST_F(PlotCommandTest, LatticeAddsTheIntegerOptimum) {
