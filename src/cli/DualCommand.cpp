@@ -50,10 +50,14 @@ int RunDualCommand(std::span<const std::string_view> args, const SolveSettings& 
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(parsed->ModelPath, store, state)) return kExitFailed;
+  // An integer model's dual is that of its LP relaxation.
+  const bool integer = HasIntegerVariables(store);
+  if (integer) store = LpRelaxation(store);
   // The dual of the model as the report shows it after the solve.
   const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
   if (!message.empty()) PrintLine(stderr, message);
 
+  if (integer) PrintLine(stdout, RelaxationNote());
   const DualProblem dual = BuildDual(store);
   for (const std::string& line : DualModelLines(dual, UserNumberFormat())) {
     PrintLine(stdout, line);

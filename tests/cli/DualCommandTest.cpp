@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,26 @@ TEST_F(DualCommandTest, MinWithFreeVariableAndEqualityRow) {
   const CliResult solved = Run({"solve", saved});
   EXPECT_EQ(solved.ExitCode, 0);
   EXPECT_NE(solved.Out.find("MaxZ=-2.75\n"), std::string::npos) << solved.Out;
+}
+
+TEST_F(DualCommandTest, IntegerModelGivesTheDualOfItsRelaxation) {
+  // max 5x1 + 8x2, x1 + x2 <= 6, 5x1 + 9x2 <= 45, x integer: the relaxation's
+  // optimum 165/4 at (9/4, 15/4), its dual y = (5/4, 3/4).
+  const fs::path model = dir_ / "integer.lp";
+  {
+    std::ofstream out(model);
+    out << "Maximize\n obj: 5 x1 + 8 x2\nSubject To\n c1: x1 + x2 <= 6\n"
+           " c2: 5 x1 + 9 x2 <= 45\nGeneral\n x1 x2\nEnd\n";
+  }
+  const CliResult dual = Run({"dual", model.string()});
+  EXPECT_EQ(dual.ExitCode, 0);
+  EXPECT_TRUE(
+      dual.Out.starts_with("整数模型：以下是其线性规划松弛（各变量取连续值）的对偶问题\n"
+                           "对偶问题：MinW=6Y1+45Y2\n"))
+      << dual.Out;
+  EXPECT_NE(dual.Out.find("对偶问题的最优解：Opt(Y)=(5/4，3/4)，MinW=165/4\n"), std::string::npos)
+      << dual.Out;
+  EXPECT_NE(dual.Out.find("变量X1：X1=9/4，"), std::string::npos) << dual.Out;
 }
 
 TEST_F(DualCommandTest, OutcomesWithoutOptimumAndWrongUsage) {

@@ -24,6 +24,13 @@ DualSign SignOfRow(PrimalRelation relation, bool primal_min) {
 
 }  // namespace
 
+ModelStore LpRelaxation(const ModelStore& primal) {
+  ModelStore relaxation = primal;
+  relaxation.VarKinds.clear();
+  relaxation.Integer = {};
+  return relaxation;
+}
+
 bool PrimalIsMin(const ModelStore& primal) { return IsMinimise(primal.OptType); }
 
 DualProblem BuildDual(const ModelStore& primal) {

@@ -36,6 +36,10 @@ struct DualProblem {
   std::vector<DualSign> Signs;                  // per Y_i
 };
 
+// The model with every variable continuous: the linear program whose dual
+// an integer model has (its LP relaxation). A linear program comes back as it is.
+[[nodiscard]] ModelStore LpRelaxation(const ModelStore& primal);
+
 // The primal is a minimisation (OptType 1).
 [[nodiscard]] bool PrimalIsMin(const ModelStore& primal);
 

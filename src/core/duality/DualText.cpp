@@ -92,7 +92,9 @@ std::vector<std::string> DualOutcomeLines(const ModelStore& primal, OutcomeCode 
                                           const DualSolution* solution) {
   if (primal_state == kInfeasible) return {"原问题无可行解，所以对偶问题无可行解或为无界解"};
   if (primal_state == kUnbounded) return {"原问题的最优解为无界解，所以对偶问题无可行解"};
-  if (primal_state != kUniqueOptimum && primal_state != kManyOptima) return {};
+  if (primal_state != kUniqueOptimum && primal_state != kManyOptima) {
+    return {"原问题没有求解结果，所以没有对偶问题的最优解"};
+  }
   if (solution == nullptr || solution->Status != DualStatus::kDone) {
     const std::string why = solution == nullptr ? std::string() : NoSolutionText(solution->Status);
     if (why.empty()) return {};
@@ -128,6 +130,10 @@ std::vector<std::string> DualOutcomeLines(const ModelStore& primal, OutcomeCode 
     lines.emplace_back("原问题的最优解退化：对偶问题的最优解可能不唯一，以上是最终基给出的一个");
   }
   return lines;
+}
+
+std::string RelaxationNote() {
+  return "整数模型：以下是其线性规划松弛（各变量取连续值）的对偶问题";
 }
 
 std::string DualFileNote(const DualProblem& dual) {

@@ -24,10 +24,15 @@ namespace tarnel {
 // After the model lines: for an optimum of the primal the dual optimum, both
 // objective values and complementary slackness per primal row and variable
 // (from solution, which must then be given); for an infeasible or unbounded
-// primal what follows for the dual; nothing for a model not solved.
+// primal what follows for the dual; for a model not solved that there is no
+// dual optimum to show.
 [[nodiscard]] std::vector<std::string> DualOutcomeLines(const ModelStore& primal,
                                                         OutcomeCode primal_state,
                                                         const DualSolution* solution);
+
+// The line above the dual of an integer model: it is the dual of its LP
+// relaxation.
+[[nodiscard]] std::string RelaxationNote();
 
 // For a dual saved as a model (DualModelStore): which stored variable is
 // which Y ("文件中 X2=-Y2 ..."), or nothing when every X_i is Y_i.

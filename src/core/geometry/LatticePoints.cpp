@@ -56,22 +56,29 @@ bool Inside(const ExactPoint& p, const mpq_class& x0, const mpq_class& x1, const
 }  // namespace
 
 LatticePoints IntegerPointsIn(const TwoVariableGraph& graph, const mpq_class& x0,
-                              const mpq_class& x1, const mpq_class& y0, const mpq_class& y1) {
+                              const mpq_class& x1, const mpq_class& y0, const mpq_class& y1,
+                              std::array<bool, 2> binary) {
   LatticePoints lattice;
   if (graph.Empty) {
     lattice.Complete = true;
     return lattice;
   }
-  const mpz_class first = Ceil(x0);
-  const mpz_class last = Floor(x1);
+  // A binary variable's 0..1 cuts the window (not the test of completeness:
+  // the points of the region inside the window are still all listed).
+  const mpq_class bx0 = binary[0] && x0 < 0 ? mpq_class(0) : x0;
+  const mpq_class bx1 = binary[0] && x1 > 1 ? mpq_class(1) : x1;
+  const mpq_class by0 = binary[1] && y0 < 0 ? mpq_class(0) : y0;
+  const mpq_class by1 = binary[1] && y1 > 1 ? mpq_class(1) : y1;
+  const mpz_class first = Ceil(bx0);
+  const mpz_class last = Floor(bx1);
   if (last - first + 1 > kLatticePointLimit) {
     lattice.Status = LatticeStatus::kTooMany;
     return lattice;
   }
   for (mpz_class x = first; x <= last; ++x) {
     const mpq_class xq(x);
-    mpq_class lo = y0;
-    mpq_class hi = y1;
+    mpq_class lo = by0;
+    mpq_class hi = by1;
     if (!ColumnInterval(graph, xq, lo, hi)) continue;
     const mpz_class y_first = Ceil(lo);
     const mpz_class y_last = Floor(hi);

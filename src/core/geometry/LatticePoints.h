@@ -12,6 +12,7 @@
 
 #include <gmpxx.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -40,9 +41,11 @@ struct LatticePoints {
 };
 
 // The integer points of graph's region in [x0, x1] x [y0, y1]. graph must be
-// ready (GraphStatus::kReady).
+// ready (GraphStatus::kReady). binary[k] limits variable k+1 to 0 and 1 (a
+// binary variable, whose bound the region itself does not carry).
 [[nodiscard]] LatticePoints IntegerPointsIn(const TwoVariableGraph& graph, const mpq_class& x0,
                                             const mpq_class& x1, const mpq_class& y0,
-                                            const mpq_class& y1);
+                                            const mpq_class& y1,
+                                            std::array<bool, 2> binary = {false, false});
 
 }  // namespace tarnel

@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/duality/DualModel.h"
@@ -20,6 +19,7 @@
 #include "core/exact/ExactFallback.h"
 #include "core/solver/Solve.h"
 #include "ui/main/ReportFont.h"
+#include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 namespace {
@@ -52,17 +52,13 @@ DualWindow::DualWindow(const AppState& app, QWidget* parent)
 
   copy_ = new QPushButton(QStringLiteral("复制"), this);
   copy_->setObjectName(QStringLiteral("CopyButton"));
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
-  close->setObjectName(QStringLiteral("CloseButton"));
   connect(copy_, &QPushButton::clicked, this, &DualWindow::CopyText);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  CloseOnEscape(*this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(copy_);
-  buttons->addWidget(close);
+  buttons->addWidget(MakeCloseButton(*this));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
   layout->addLayout(buttons);
@@ -79,9 +75,16 @@ void DualWindow::Cancel() {
 void DualWindow::Refresh() {
   Cancel();
   const int generation = ++generation_;
-  const std::vector<std::string> model_lines = DualModelLines(BuildDual(app_.Store), app_.Format);
+  // An integer model's dual is that of its LP relaxation, which the worker
+  // solves whatever the integer outcome shown.
+  const bool integer = HasIntegerVariables(app_.Store);
+  std::vector<std::string> model_lines;
+  if (integer) model_lines.push_back(RelaxationNote());
+  for (std::string& line : DualModelLines(BuildDual(app_.Store), app_.Format)) {
+    model_lines.push_back(std::move(line));
+  }
   const OutcomeCode shown = app_.Solver.SolveState;
-  if (shown != kUniqueOptimum && shown != kManyOptima) {
+  if (!integer && shown != kUniqueOptimum && shown != kManyOptima) {
     std::vector<std::string> lines = model_lines;
     for (std::string& line : DualOutcomeLines(app_.Store, shown, nullptr)) lines.push_back(line);
     text_->setPlainText(Joined(lines));
@@ -96,30 +99,30 @@ void DualWindow::Refresh() {
   // another one meanwhile (it then calls Refresh, which cancels this one).
   running_ = std::make_shared<SolveProgress>();
   QPointer<DualWindow> self(this);
-  QThreadPool::globalInstance()->start(
-      [self, generation, model_lines, progress = running_, store = app_.Store]() mutable {
-        SolverState state;
-        for (double& value : store.Solution) value = 0.0;
-        (void)SolveWithExactFallback(store, state, progress.get());
-        if (progress->CancelRequested.load()) return;
-        const DualSolution solution = SolveDualFromBasis(store, state, &progress->CancelRequested);
-        if (solution.Status == DualStatus::kCancelled) return;
-        std::vector<std::string> lines = model_lines;
-        for (std::string& line : DualOutcomeLines(store, state.SolveState, &solution)) {
-          lines.push_back(line);
-        }
-        const QString text = Joined(lines);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, generation, text] {
-              if (self.isNull() || self->generation_ != generation) return;
-              self->running_.reset();
-              self->text_->setPlainText(text);
-              self->copy_->setEnabled(true);
-              emit self->Finished();
-            },
-            Qt::QueuedConnection);
-      });
+  QThreadPool::globalInstance()->start([self, generation, model_lines, progress = running_,
+                                        store = LpRelaxation(app_.Store)]() mutable {
+    SolverState state;
+    for (double& value : store.Solution) value = 0.0;
+    (void)SolveWithExactFallback(store, state, progress.get());
+    if (progress->CancelRequested.load()) return;
+    const DualSolution solution = SolveDualFromBasis(store, state, &progress->CancelRequested);
+    if (solution.Status == DualStatus::kCancelled) return;
+    std::vector<std::string> lines = model_lines;
+    for (std::string& line : DualOutcomeLines(store, state.SolveState, &solution)) {
+      lines.push_back(line);
+    }
+    const QString text = Joined(lines);
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, text] {
+          if (self.isNull() || self->generation_ != generation) return;
+          self->running_.reset();
+          self->text_->setPlainText(text);
+          self->copy_->setEnabled(true);
+          emit self->Finished();
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 QString DualWindow::Text() const { return text_->toPlainText(); }

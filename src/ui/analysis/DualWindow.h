@@ -3,7 +3,8 @@
 // the dual optimum with complementary slackness row by row in exact
 // fractions (computed on a worker thread from the final basis of a solve of
 // a copy of the model; the GUI thread never waits for it), for an infeasible
-// or unbounded model what follows for the dual. Not modal; it follows the
+// or unbounded model what follows for the dual. For an integer model it is
+// the dual of the LP relaxation (solved on the worker). Not modal; it follows the
 // main window's model (Refresh on ReportShown). Esc closes it.
 //
 // Components: DualText (the read-only text), CopyButton ("复制", copies the

@@ -470,6 +470,8 @@ void DrawIntegerOptimum(QPainter& painter, const Frame& frame, const GraphPictur
 QString LatticeCaption(const GraphPicture& picture) {
   const LatticePoints& lattice = picture.Lattice;
   if (lattice.Status == LatticeStatus::kTooMany) return QStringLiteral("；整数点太密，未画出");
+  if (picture.MixedKinds)
+    return QStringLiteral("；图中是两个变量都取整数的点（另一变量连续，未标整数最优解）");
   if (!lattice.Complete) return QStringLiteral("；图中只画出视野内的整数点");
   if (!lattice.HaveOptimum) return QStringLiteral("；可行域内没有整数点");
   const TwoVariableGraph& graph = picture.Graph;
@@ -535,12 +537,19 @@ void ShowIntegerPoints(GraphPicture& picture, bool show) {
   if (!show || picture.Graph.Status != GraphStatus::kReady || !picture.View.Finite()) return;
   const GraphView& view = picture.View;
   picture.Lattice = IntegerPointsIn(picture.Graph, mpq_class(view.X0), mpq_class(view.X1),
-                                    mpq_class(view.Y0), mpq_class(view.Y1));
+                                    mpq_class(view.Y0), mpq_class(view.Y1), picture.Binary);
+  if (picture.MixedKinds) picture.Lattice.HaveOptimum = false;
 }
 
 GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format) {
   GraphPicture picture;
   picture.Graph = BuildGraph(store);
+  if (store.VarCount == 2 && HasIntegerVariables(store)) {
+    for (int32_t k = 0; k < 2; ++k) {
+      picture.Binary[static_cast<size_t>(k)] = KindOf(store, k) == VarKind::kBinary;
+      if (KindOf(store, k) == VarKind::kContinuous) picture.MixedKinds = true;
+    }
+  }
   if (picture.Graph.Status == GraphStatus::kReady) picture.View = ChooseView(picture.Graph);
   picture.Format = format;
   return picture;

@@ -13,6 +13,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <array>
 
 #include "core/geometry/GraphGeometry.h"
 #include "core/geometry/GraphView.h"
@@ -34,6 +35,11 @@ struct GraphPicture {
   // optimum marked beside the LP optimum (ShowIntegerPoints fills Lattice).
   bool ShowLattice = false;
   LatticePoints Lattice;
+  // From the variables' kinds: a binary variable's points lie in 0..1; with
+  // one integer and one continuous variable the best point of the lattice is
+  // not the model's optimum, and none is marked.
+  std::array<bool, 2> Binary = {false, false};
+  bool MixedKinds = false;
 };
 
 [[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);

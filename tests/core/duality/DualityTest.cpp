@@ -234,7 +234,8 @@ TEST(DualityTest, NoSolutionWithoutAMatchingBasis) {
   SolverState unsolved;
   unsolved.SolveState = kNotSolved;
   EXPECT_EQ(SolveDualFromBasis(store, unsolved).Status, DualStatus::kNoOptimum);
-  EXPECT_TRUE(DualOutcomeLines(store, kNotSolved, nullptr).empty());
+  EXPECT_EQ(DualOutcomeLines(store, kNotSolved, nullptr),
+            std::vector<std::string>{"原问题没有求解结果，所以没有对偶问题的最优解"});
   // A store with a negative right-hand side is not the one the basis belongs to.
   ModelStore unrewritten = store;
   unrewritten.RhsVec[0] = -6;

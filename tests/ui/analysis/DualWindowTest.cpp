@@ -72,7 +72,7 @@ class DualWindowTest : public MainWindowTest {
     if (window->Text() != text) {
       EXPECT_TRUE(finished.wait(10000));
     }
-    EXPECT_EQ(window->Text(), text);
+    EXPECT_EQ(window->Text().toStdString(), text.toStdString());
   }
 
   static void Screenshot(QWidget* window, const char* name) {
@@ -122,10 +122,36 @@ TEST_F(DualWindowTest, DualOfAMinWithGreaterEqualRowsFollowsTheModelAndEscCloses
                    QStringLiteral("原问题无可行解，所以对偶问题无可行解或为无界解")})
           .join(QLatin1Char('\n')));
 
+  // A model whose file holds no result: its dual, and no optimum.
+  SampleModel unsolved = MaxSample();
+  unsolved.Outcome.SolveState = kNotSolved;
+  OpenThroughMenu(WriteSample(QStringLiteral("unsolved.lpd"), unsolved));
+  WaitForText(window, QStringList({QStringLiteral("对偶问题：MinW=4Y1+12Y2+18Y3"),
+                                   QStringLiteral("            Y1    +3Y3>=3"),
+                                   QStringLiteral("               2Y2+2Y3>=5"),
+                                   QStringLiteral("          Y1，Y2，Y3>=0"),
+                                   QStringLiteral("原问题没有求解结果，所以没有对偶问题的最优解")})
+                          .join(QLatin1Char('\n')));
+
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_Escape);
   QTRY_VERIFY(Window() == nullptr);
+}
+
+TEST_F(DualWindowTest, IntegerModelShowsTheDualOfItsRelaxation) {
+  // The diet problem with integer variables: the file's LP outcome is "not
+  // solved"; the window solves the relaxation and shows the same dual optimum.
+  SampleModel integer = DietSample();
+  integer.Store.VarKinds = {VarKind::kInteger, VarKind::kInteger};
+  integer.Outcome.SolveState = kNotSolved;
+  MakeUntitledModel(integer);
+  Trigger(kMenuDual);
+  DualWindow* window = Window();
+  ASSERT_NE(window, nullptr);
+  QStringList expected = kDietDual;
+  expected.prepend(QStringLiteral("整数模型：以下是其线性规划松弛（各变量取连续值）的对偶问题"));
+  WaitForText(window, expected.join(QLatin1Char('\n')));
 }
 
 TEST_F(DualWindowTest, ModelChangedWhileComputingShowsOnlyTheNewModel) {

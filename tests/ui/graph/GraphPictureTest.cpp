@@ -106,6 +106,30 @@ TEST(GraphPictureTest, LatticeDrawsDotsAndTheIntegerOptimum) {
   }
 }
 
+TEST(GraphPictureTest, LatticeFollowsTheVariablesKinds) {
+  // max x1 + x2 with x1 + 2x2 <= 3.5: the integer optimum (3, 0); with x1
+  // binary, (1, 1); with x2 continuous the lattice has no optimum to mark.
+  ModelStore store = MakeStore({0, {1, 1}, {}, {{1, 2}}, {"<="}, {3.5}});
+  GraphPicture plain = MakeGraphPicture(store, {});
+  ShowIntegerPoints(plain, true);
+  ASSERT_TRUE(plain.Lattice.HaveOptimum);
+  EXPECT_EQ(plain.Lattice.Optimum, (ExactPoint{3, 0}));
+
+  store.VarKinds = {VarKind::kBinary, VarKind::kInteger};
+  GraphPicture binary = MakeGraphPicture(store, {});
+  ShowIntegerPoints(binary, true);
+  ASSERT_TRUE(binary.Lattice.HaveOptimum);
+  EXPECT_EQ(binary.Lattice.Optimum, (ExactPoint{1, 1}));
+  EXPECT_EQ(binary.Lattice.Points.size(), 4u);  // (0, 0), (0, 1), (1, 0), (1, 1)
+
+  store.VarKinds = {VarKind::kInteger, VarKind::kContinuous};
+  GraphPicture mixed = MakeGraphPicture(store, {});
+  ShowIntegerPoints(mixed, true);
+  EXPECT_FALSE(mixed.Lattice.HaveOptimum);
+  EXPECT_TRUE(GraphCaption(mixed).endsWith(
+      QStringLiteral("；图中是两个变量都取整数的点（另一变量连续，未标整数最优解）")));
+}
+
 TEST(GraphPictureTest, CommaDecimalSymbolKeepsCoordinatesApart) {
   NumberFormat comma;
   comma.DecimalSeparator = ",";

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{.Item = kMenuSensitivity, .Window = kSensitivityWindow, .Infeasible = false},
         WindowCase{.Item = kMenuExplain, .Window = kExplainWindow, .Infeasible = true},
         WindowCase{.Item = kMenuSteps, .Window = kStepsWindow, .Infeasible = false},
-        WindowCase{.Item = kMenuGraph, .Window = kGraphWindow, .Infeasible = false}),
+        WindowCase{.Item = kMenuGraph, .Window = kGraphWindow, .Infeasible = false},
+        WindowCase{.Item = kMenuDual, .Window = kDualWindow, .Infeasible = false}),
     [](const ::testing::TestParamInfo<WindowCase>& info) {
       return std::string(info.param.Window);
     });
