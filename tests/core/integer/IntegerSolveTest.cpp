@@ -23,16 +23,16 @@ ModelStore Model(bool minimise, std::vector<double> costs, std::vector<Row> rows
   ModelStore store;
   store.VarCount = static_cast<int32_t>(costs.size());
   store.ConsCount = static_cast<int32_t>(rows.size());
-  store.OptType = minimise ? 1 : 0;
+  store.OptType = minimise ? Direction::kMin : Direction::kMax;
   AllocModel(store);
   store.CostVec = std::move(costs);
   for (size_t i = 0; i < rows.size(); ++i) {
     for (size_t j = 0; j < store.CostVec.size(); ++j) store.CoefMatrix[j][i] = rows[i].Coef[j];
-    store.ConsType[i] = rows[i].Rel;
+    store.ConsType[i] = ParseRelation(rows[i].Rel).value();
     store.RhsVec[i] = rows[i].Rhs;
   }
   for (size_t j = 0; j < store.CostVec.size(); ++j) {
-    store.VarSign[j] = signs.empty() ? ">=0" : signs[j];
+    store.VarSign[j] = signs.empty() ? Sign::kNonNeg : ParseSign(signs[j]).value();
   }
   store.VarKinds = std::move(kinds);
   return store;
@@ -69,8 +69,10 @@ bool Feasible(const ModelStore& m, const std::vector<double>& x) {
   for (int32_t i = 0; i < m.ConsCount; ++i) {
     double sum = 0;
     for (int32_t j = 0; j < m.VarCount; ++j) sum += m.CoefMatrix[j][i] * x[j];
-    const std::string& rel = m.ConsType[i];
-    if (rel == "<=" ? sum > m.RhsVec[i] : rel == ">=" ? sum < m.RhsVec[i] : sum != m.RhsVec[i]) {
+    const Relation rel = m.ConsType[i];
+    if (rel == Relation::kLessEqual      ? sum > m.RhsVec[i]
+        : rel == Relation::kGreaterEqual ? sum < m.RhsVec[i]
+                                         : sum != m.RhsVec[i]) {
       return false;
     }
   }
