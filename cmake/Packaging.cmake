@@ -9,6 +9,8 @@ set(CPACK_PACKAGE_CONTACT "Tarnel developers <tarnel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "linear programming tool with a modelling wizard")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Installed programs carry no symbols (Debian policy; lintian checks it).
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -16,6 +16,7 @@ packages=(
   poppler-utils libxml2-utils man-db shared-mime-info dpkg-dev xdg-utils
   clang libclang-rt-14-dev clang-format
   ccache
+  lintian
 )
 
 missing=()

@@ -21,7 +21,7 @@ expected=(
   share/metainfo/io.github.tarnel.Tarnel.metainfo.xml
   share/icons/hicolor/scalable/apps/tarnel.svg
   share/man/man1/tarnel.1.gz share/man/man1/tarnel-cli.1.gz
-  share/doc/tarnel/copyright
+  share/doc/tarnel/copyright share/doc/tarnel/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/tarnel.png")
@@ -83,8 +83,11 @@ done
 "$prefix/bin/tarnel-cli" --version | grep -q 'GPL-3.0-or-later' || fail "tarnel-cli --version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/tarnel" --version | grep -q 'GPL-3.0-or-later' ||
   fail "tarnel --version"
-cmp -s "$share/doc/tarnel/copyright" "$(dirname "$0")/../../LICENSE" || fail "licence text"
-grep -q 'GNU GENERAL PUBLIC LICENSE' "$share/doc/tarnel/copyright" || fail "not the GPL"
+copyright=$share/doc/tarnel/copyright
+head -1 "$copyright" | grep -q 'copyright-format/1.0' || fail "copyright is not machine-readable"
+grep -qx 'License: GPL-3.0+' "$copyright" || fail "copyright names no GPL-3.0+"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "copyright does not point at GPL-3"
+zcat "$share/doc/tarnel/changelog.gz" | head -1 | grep -q '^tarnel (' || fail "no changelog"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -53,16 +53,7 @@ class SensitivityWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    // A Compute that solves, as the wizard's does: the solver state then
-    // holds the final basis.
-    form_->SetWizardRunner([this](AppState& app, Dialogs&, QWidget*) {
-      app.Flags.WizardAccepted = false;
-      app.Store = wizard_model_.Store;
-      std::fill(app.Store.Solution.begin(), app.Store.Solution.end(), 0.0);
-      (void)Solve(app.Store, app.Solver);
-      app.Flags.HaveModel = true;
-      app.Flags.WizardAccepted = true;
-    });
+    ComputeBySolving();
   }
 
   void Compute(const SampleModel& model) {

@@ -18,16 +18,8 @@ class AnswerCheckTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    // A Compute that solves, as the wizard's does (the solver state then
-    // holds the final basis), and then plants what the test asks for.
-    form_->SetWizardRunner([this](AppState& app, Dialogs&, QWidget*) {
-      app.Flags.WizardAccepted = false;
-      app.Store = wizard_model_.Store;
-      std::fill(app.Store.Solution.begin(), app.Store.Solution.end(), 0.0);
-      (void)Solve(app.Store, app.Solver);
-      if (plant_) plant_(app.Store, app.Solver);
-      app.Flags.HaveModel = true;
-      app.Flags.WizardAccepted = true;
+    ComputeBySolving([this](ModelStore& store, SolverState& state) {
+      if (plant_) plant_(store, state);
     });
   }
 
@@ -46,6 +38,9 @@ TEST_F(AnswerCheckTest, RightAnswerIsVerified) {
   ASSERT_TRUE(WaitForStatus(QStringLiteral("结果已用精确算术验证"))) << Status().toStdString();
   EXPECT_EQ(MemoLines(), MaxSample().ReportLines);
   EXPECT_TRUE(dialogs_.Calls.empty());
+  // A picture of the window when TARNEL_SCREENSHOT_DIR names a directory.
+  const QString dir = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) form_->grab().save(dir + QStringLiteral("/main-verified.png"));
 }
 
 TEST_F(AnswerCheckTest, PlantedWrongAnswerIsCaughtAndReplaced) {

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "ScriptedDialogs.h"
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
+#include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
 #include "ui/AppState.h"
 #include "ui/main/TForm1.h"
@@ -180,6 +183,21 @@ class MainWindowTest : public ::testing::Test {
     const std::vector<uint8_t> bytes = EncodeModel(app_.Store, OutcomeOf(app_.Solver));
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
+  }
+
+  // The wizard stand-in computes by solving wizard_model_, as the wizard's
+  // Compute does (the solver state then holds the final basis); after, when
+  // given, changes the answer once the solve is done.
+  void ComputeBySolving(std::function<void(ModelStore&, SolverState&)> after = {}) {
+    form_->SetWizardRunner([this, after](AppState& app, Dialogs&, QWidget*) {
+      app.Flags.WizardAccepted = false;
+      app.Store = wizard_model_.Store;
+      std::fill(app.Store.Solution.begin(), app.Store.Solution.end(), 0.0);
+      (void)Solve(app.Store, app.Solver);
+      if (after) after(app.Store, app.Solver);
+      app.Flags.HaveModel = true;
+      app.Flags.WizardAccepted = true;
+    });
   }
 
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
