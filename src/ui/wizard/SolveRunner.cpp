@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/exact/ExactFallback.h"
+#include "core/integer/IntegerSolve.h"
 #include "ui/wizard/SolveProgressDialog.h"
 
 namespace tarnel {
@@ -23,7 +23,7 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   const bool is_min = store.OptType == 1;
 
   std::thread worker([&] {
-    message = SolveWithExactFallback(store, state, &progress);
+    message = SolveModel(store, state, &progress);
     finished.store(true, std::memory_order_release);
   });
 
