@@ -48,6 +48,7 @@ GlpsolRun RunGlpsol(const std::string& format, const std::string& path, bool max
                     int seconds) {
   const std::string solution = path + ".sol";
   GlpsolRun run;
+  std::fflush(stdout);  // or the child would write our buffered lines again
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {

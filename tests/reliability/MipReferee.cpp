@@ -47,6 +47,7 @@ struct GlpkAnswer {
 std::optional<GlpkAnswer> SolveWithGlpk(const ModelStore& model) {
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
+  std::fflush(stdout);  // the child must not write our buffered lines again
   const pid_t child = fork();
   if (child < 0) return std::nullopt;
   if (child == 0) {
