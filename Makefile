@@ -25,7 +25,7 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check \
-  package install format format-check netlib
+  package install format format-check netlib mip-bench
 
 all: build
 
@@ -96,6 +96,15 @@ bench: build
 	@$(BUILD_DIR)/bench/tarnel-verify-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
+	@$(BUILD_DIR)/bench/tarnel-mip-bench $(MIPLIB_DIR) $(MIP_SECONDS)
+
+# The exact branch and bound against glpsol on six MIPLIB 3 instances in
+# MIPLIB_DIR (not in the repository: bench/mip/README.md says where from).
+MIPLIB_DIR ?= miplib
+MIP_SECONDS ?= 60
+mip-bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target tarnel-mip-bench
+	@$(BUILD_DIR)/bench/tarnel-mip-bench $(MIPLIB_DIR) $(MIP_SECONDS)
 
 # The program's solve on the netlib LPs in NETLIB_DIR (*.mps, *.mps.gz; see
 # bench/netlib/README.md for where to get them), against GLPK's exact simplex.

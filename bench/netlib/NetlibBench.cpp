@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "GlpkModel.h"
+#include "GzText.h"
 #include "Referee.h"
 #include "core/exact/ExactFallback.h"
 #include "core/interchange/ModelImport.h"
@@ -71,18 +72,6 @@ bool IsModelFile(const std::filesystem::path& path) {
     return name.size() > length && name.compare(name.size() - length, length, tail) == 0;
   };
   return ends(".mps") || ends(".mps.gz") || ends(".MPS");
-}
-
-// The whole text of a model file, gzip or plain (zlib reads both); false when
-// it cannot be read.
-bool ReadModelText(const std::string& path, std::string& text) {
-  gzFile in = gzopen(path.c_str(), "rb");
-  if (!in) return false;
-  char buffer[1 << 16];
-  int n = 0;
-  while ((n = gzread(in, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  gzclose(in);
-  return n == 0;
 }
 
 std::vector<std::string> Tokens(const std::string& line) {

@@ -53,6 +53,12 @@ std::string ChangeText(const BoundChange& change) {
   return VarName(change.Var) + (change.Upper ? "<=" : ">=") + change.Value.get_str();
 }
 
+mpz_class Floor(const mpq_class& value) {
+  mpz_class floor;
+  mpz_fdiv_q(floor.get_mpz_t(), value.get_num_mpz_t(), value.get_den_mpz_t());
+  return floor;
+}
+
 // The double nearest value, moved up to the next double when it lies below.
 double UpperDouble(const mpq_class& value) {
   double d = NearestDouble(value);
@@ -69,6 +75,15 @@ class Search {
       : store_(store), lp_(lp), options_(options), progress_(progress) {
     for (int32_t j = 0; j < store.VarCount; ++j) {
       if (IsIntegerKind(KindOf(store, j))) int_vars_.push_back(j);
+    }
+    // Whole-number costs on integer variables and none on the others: every
+    // integer point's objective is a whole number.
+    integral_objective_ = true;
+    for (int32_t j = 0; j < store.VarCount; ++j) {
+      const mpq_class cost = ExactFromDouble(store.CostVec[static_cast<size_t>(j)]);
+      if (IsIntegerKind(KindOf(store, j)) ? cost.get_den() != 1 : sgn(cost) != 0) {
+        integral_objective_ = false;
+      }
     }
     deadline_ =
         options.TimeLimit.count() > 0 ? Clock::now() + options.TimeLimit : Clock::time_point::max();
@@ -113,6 +128,7 @@ class Search {
   SolveProgress* progress_;
   Clock::time_point deadline_;
   std::vector<int32_t> int_vars_;
+  bool integral_objective_ = false;
   int64_t created_ = 0;
 
  public:
@@ -288,8 +304,11 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       return true;
     }
     entry.Value = IsMinimise(store_.OptType) ? mpq_class(-lp.Value) : lp.Value;
-    if ((mode == Mode::kOptimise && HasIncumbent && lp.Value <= IncumbentValue) ||
-        (mode == Mode::kSecond && lp.Value < Target)) {
+    // What any integer point below this node can reach: the optimum, or its
+    // floor when every integer point's objective is a whole number.
+    const mpq_class reach = integral_objective_ ? mpq_class(Floor(lp.Value)) : lp.Value;
+    if ((mode == Mode::kOptimise && HasIncumbent && reach <= IncumbentValue) ||
+        (mode == Mode::kSecond && reach < Target)) {
       entry.Status = "pruned";
       Log(entry);
       current.reset();
@@ -302,9 +321,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     for (int32_t j : int_vars_) {
       const mpq_class& v = lp.Point[static_cast<size_t>(j)];
       if (v.get_den() == 1) continue;
-      mpz_class floor_v;
-      mpz_fdiv_q(floor_v.get_mpz_t(), v.get_num_mpz_t(), v.get_den_mpz_t());
-      const mpq_class fraction = v - floor_v;
+      const mpq_class fraction = v - Floor(v);
       const mpq_class distance = abs(fraction - mpq_class(1, 2));
       if (branch < 0 || distance < best_distance) {
         branch = j;
@@ -347,8 +364,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     Log(entry);
 
     const mpq_class& v = lp.Point[static_cast<size_t>(branch)];
-    mpz_class down;
-    mpz_fdiv_q(down.get_mpz_t(), v.get_num_mpz_t(), v.get_den_mpz_t());
+    const mpz_class down = Floor(v);
     const mpz_class up = down + 1;
     if (!BoundFitsExactly(down) || !BoundFitsExactly(up)) return stop_with(StopReason::kTooLarge);
     auto child = [&](bool upper, const mpz_class& value) {
@@ -359,7 +375,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       node->Changes.push_back({branch, upper, value});
       node->Label = ChangeText(node->Changes.back());
       node->HasBound = true;
-      node->Bound = lp.Value;
+      node->Bound = reach;
       return node;
     };
     std::unique_ptr<Node> down_child = child(true, down);

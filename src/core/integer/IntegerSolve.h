@@ -20,6 +20,13 @@
 //   parent's optimum) goes next, the earliest created on ties.
 // Nodes are numbered from 0 (the root) in the order they are solved.
 //
+// Pruning: a node is pruned when its exact optimum is no better than the
+// best integer point (the uniqueness search: below the optimum). When every
+// integer variable has a whole-number cost and every other variable none,
+// every integer point's objective is a whole number, and the floor of the
+// node's optimum (maximisation form) takes the optimum's place, in pruning
+// and in the bound its children carry.
+//
 // Outcomes: the relaxation infeasible; the relaxation unbounded, then a
 // search for any integer point (objective 0) decides between unbounded (a
 // point exists: with rational data the objective then grows without end on
@@ -29,8 +36,9 @@
 // "x != x*" over the integer variables in order (X_k <= x*_k - 1 or
 // X_k >= x*_k + 1 with the earlier ones fixed at x*), pruning nodes whose
 // optimum is below z*; an integer point reaching z* is the second optimum.
-// When no other integer part exists, the continuous variables (fixed
-// integers) are checked for a second optimal point by exact linear programs.
+// In a model with continuous variables too, "the only optimal integer
+// point" is about the integer variables: two optima that differ only in
+// continuous variables count as one.
 // A node limit, a time limit or Cancel ends the search "stopped", with the
 // best point found, the proved bound and the gap; never called optimal.
 #pragma once

@@ -34,9 +34,10 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
     // "Many optima" only when the optimal face holds a second point.
     if (!HasIntegerVariables(store)) {
       (void)SettleManyOptima(store, state, &progress.CancelRequested);
+      if (progress.CancelRequested.load(std::memory_order_relaxed))
+        message = SolveMessage::kCancelled;
     }
-    if (progress.CancelRequested.load(std::memory_order_relaxed))
-      message = SolveMessage::kCancelled;
+    // An integer search that Cancel ended keeps its "stopped" outcome.
     finished.store(true, std::memory_order_release);
   });
 

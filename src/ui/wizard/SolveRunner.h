@@ -5,7 +5,11 @@
 // Either way the caller's windows take no input until the solve is over.
 // Where rounding defeats the floating-point rules the exact solve takes over
 // (ExactFallback.h) with no time limit; the dialog says so and shows how long
-// the solve has run, and its Cancel stops the exact solve too.
+// the solve has run, and its Cancel stops the exact solve too. A model with
+// integer or binary variables is solved by the exact branch and bound
+// (IntegerSolve.h): the dialog's count is then the node count, and Cancel
+// ends the search with the "stopped" outcome, which is kept and shown (the
+// message is kNone, not kCancelled).
 #pragma once
 
 #include <QWidget>

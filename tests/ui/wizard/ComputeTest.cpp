@@ -337,5 +337,34 @@ TEST_F(WizardTest, RefusedModelGetsTheExactAnswerAndOneNote) {
   EXPECT_EQ(app_.Store.Solution, (std::vector<double>{4, 1, 5}));
 }
 
+// An imported model with an integer variable: Compute solves it by the
+// exact branch and bound, keeps the kinds (the wizard has no column for
+// them), and a larger count adds continuous variables.
+TEST_F(WizardTest, ComputeOnAnIntegerModelKeepsTheKindsAndSolvesIt) {
+  PutModel(app_, SmallModel());
+  app_.Store.VarKinds = {VarKind::kInteger, VarKind::kContinuous};
+  Open();
+  Press(kWizardNext);
+  Press(kWizardNext);
+  Press(kWizardCompute);
+  EXPECT_TRUE(Prompts().isEmpty());
+  EXPECT_TRUE(app_.Flags.WizardAccepted);
+  // max 3x1+5x2, x1+2x2<=10, 3x1+4x2=20: x = (0, 5), 25, the only integer optimum.
+  EXPECT_EQ(app_.Store.VarKinds, (std::vector<VarKind>{VarKind::kInteger, VarKind::kContinuous}));
+  EXPECT_EQ(app_.Store.Integer.Status, IntegerStatus::kUniqueOptimum);
+  EXPECT_EQ(app_.Store.Integer.ObjValue, 25.0);
+  EXPECT_EQ(app_.Store.Solution, (std::vector<double>{0, 5}));
+  EXPECT_EQ(app_.Solver.SolveState, kNotSolved);
+
+  Open();
+  TypeEdit(Edit1(), QStringLiteral("3"));
+  Press(kWizardNext);
+  Press(kWizardNext);
+  Press(kWizardCompute);
+  EXPECT_EQ(app_.Store.VarKinds,
+            (std::vector<VarKind>{VarKind::kInteger, VarKind::kContinuous, VarKind::kContinuous}));
+  EXPECT_NE(app_.Store.Integer.Status, IntegerStatus::kNotSolved);
+}
+
 }  // namespace
 }  // namespace tarnel::testing

@@ -1,0 +1,189 @@
+// tarnel-mip-bench [DIR] [SECONDS]: the exact branch and bound against
+// glpsol (a process, same model text) on small generated integer models and
+// on six MIPLIB 3 instances in DIR (see README.md: where they come from).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GzText.h"
+#include "MipReferee.h"
+#include "core/integer/IntegerSolve.h"
+#include "core/interchange/ModelExport.h"
+#include "core/interchange/ModelImport.h"
+#include "core/interchange/ScratchCopy.h"
+
+namespace {
+
+using namespace tarnel;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Known {
+  const char* Name;
+  double Optimum;
+};
+
+// The optima MIPLIB 3 lists for the six instances.
+constexpr Known kInstances[] = {{"p0033", 3089}, {"flugpl", 1201500}, {"lseu", 1120},
+                                {"mod008", 307}, {"egout", 568.1007}, {"stein27", 18}};
+
+struct GlpsolRun {
+  double Seconds = 0.0;
+  bool Answered = false;  // an integer optimum
+  double Objective = 0.0;
+};
+
+// glpsol as a process on a file ("--lp" or "--freemps"), its solution read
+// from its plain solution file ("s mip ROWS COLS STATUS OBJ").
+GlpsolRun RunGlpsol(const std::string& format, const std::string& path, bool maximise,
+                    int seconds) {
+  const std::string solution = path + ".sol";
+  GlpsolRun run;
+  std::fflush(stdout);  // or the child would write our buffered lines again
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string limit = std::to_string(seconds);
+    if (!freopen("/dev/null", "w", stdout)) _exit(127);
+    if (maximise) {
+      execlp("glpsol", "glpsol", format.c_str(), path.c_str(), "--max", "--tmlim", limit.c_str(),
+             "-w", solution.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execlp("glpsol", "glpsol", format.c_str(), path.c_str(), "--tmlim", limit.c_str(), "-w",
+             solution.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.Seconds = Seconds(Clock::now() - start);
+  std::ifstream in(solution);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string s, kind, rows, cols, state;
+    double objective = 0.0;
+    if (words >> s >> kind >> rows >> cols >> state >> objective && s == "s" && kind == "mip") {
+      run.Answered = state == "o";
+      run.Objective = objective;
+    }
+  }
+  std::filesystem::remove(solution);
+  return run;
+}
+
+struct OursRun {
+  double Seconds = 0.0;
+  IntegerResult Result;
+};
+
+OursRun RunOurs(const ModelStore& model, int seconds) {
+  OursRun run;
+  ModelStore store = model;
+  SolverState state;
+  IntegerOptions options;
+  options.TimeLimit = std::chrono::seconds(seconds);
+  options.NodeLimit = 10'000'000;
+  const Clock::time_point start = Clock::now();
+  (void)SolveInteger(store, state, nullptr, options);
+  run.Seconds = Seconds(Clock::now() - start);
+  run.Result = store.Integer;
+  return run;
+}
+
+double OwnSense(const ModelStore& model, double max_form) {
+  return model.OptType == 1 ? -max_form : max_form;
+}
+
+void TextbookModels() {
+  std::printf(
+      "Small generated integer models (tarnel-cli solve's search against glpsol as a process)\n");
+  double ours_total = 0.0;
+  double glpsol_total = 0.0;
+  double ours_worst = 0.0;
+  int agree = 0;
+  const int count = 20;
+  for (uint64_t seed = 0; seed < count; ++seed) {
+    const ModelStore model = testing::RandomMipModel(seed);
+    const OursRun ours = RunOurs(model, 10);
+    const ScratchCopy lp(CplexLpText(model), "mipbench", ".lp");
+    const GlpsolRun glpsol = RunGlpsol("--lp", lp.Path(), false, 10);
+    ours_total += ours.Seconds;
+    glpsol_total += glpsol.Seconds;
+    ours_worst = std::max(ours_worst, ours.Seconds);
+    const bool optimum = ours.Result.Status == IntegerStatus::kUniqueOptimum ||
+                         ours.Result.Status == IntegerStatus::kManyOptima;
+    const bool same =
+        optimum == glpsol.Answered &&
+        (!optimum || std::fabs(OwnSense(model, ours.Result.ObjValue) - glpsol.Objective) <=
+                         1e-9 * std::max(1.0, std::fabs(glpsol.Objective)));
+    agree += same;
+  }
+  std::printf(
+      "  %d models: ours %.1f ms in all (worst %.1f ms), glpsol %.1f ms in all; %d/%d "
+      "agree on optimum or not\n\n",
+      count, 1000 * ours_total, 1000 * ours_worst, 1000 * glpsol_total, agree, count);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : "miplib";
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
+  TextbookModels();
+  if (!std::filesystem::is_directory(dir)) {
+    std::printf(
+        "MIPLIB 3 table skipped: no directory %s (the instances come from\n"
+        "https://github.com/coin-or-tools/Data-miplib3; see bench/mip/README.md)\n",
+        dir.c_str());
+    return 0;
+  }
+  std::printf("MIPLIB 3 (from coin-or-tools/Data-miplib3), %d s each\n", seconds);
+  std::printf("%-8s %-22s %10s %9s %16s | %10s %16s | %s\n", "model", "ours", "time s", "nodes",
+              "objective", "glpsol s", "objective", "known optimum");
+  double ours_total = 0.0;
+  double glpsol_total = 0.0;
+  for (const Known& known : kInstances) {
+    std::string text;
+    const std::string base = dir + "/" + known.Name + ".mps";
+    if (!ReadModelText(base, text) && !ReadModelText(base + ".gz", text)) {
+      std::printf("%-8s missing\n", known.Name);
+      continue;
+    }
+    const ScratchCopy mps(text, "mipbench", ".mps");
+    const ImportResult imported = ImportModel(mps.Path(), ModelFileKind::kFreeMps);
+    if (!imported.Ok) {
+      std::printf("%-8s not imported: %s\n", known.Name, imported.Reason.c_str());
+      continue;
+    }
+    const OursRun ours = RunOurs(imported.Store, seconds);
+    const GlpsolRun glpsol =
+        RunGlpsol("--freemps", mps.Path(), imported.Store.OptType == 0, seconds);
+    ours_total += ours.Seconds;
+    glpsol_total += glpsol.Seconds;
+    const IntegerResult& r = ours.Result;
+    const bool optimum =
+        r.Status == IntegerStatus::kUniqueOptimum || r.Status == IntegerStatus::kManyOptima;
+    const double value = OwnSense(imported.Store, r.ObjValue);
+    const bool matches =
+        optimum && std::fabs(value - known.Optimum) <= 1e-4 * std::fabs(known.Optimum);
+    std::printf("%-8s %-22s %10.2f %9lld %16.10g | %10.2f %16.10g | %s\n", known.Name,
+                IntegerStatusName(r.Status).c_str(), ours.Seconds, static_cast<long long>(r.Nodes),
+                r.HasIncumbent ? value : NAN, glpsol.Seconds,
+                glpsol.Answered ? glpsol.Objective : NAN,
+                matches   ? "matched"
+                : optimum ? "DIFFERS"
+                          : "not proved");
+  }
+  std::printf("total: ours %.2f s, glpsol %.2f s (ratio %.2f)\n", ours_total, glpsol_total,
+              glpsol_total > 0 ? ours_total / glpsol_total : 0.0);
+  return 0;
+}
