@@ -100,7 +100,7 @@ OursRun RunOurs(const ModelStore& model, int seconds) {
 }
 
 double OwnSense(const ModelStore& model, double max_form) {
-  return model.OptType == 1 ? -max_form : max_form;
+  return IsMinimise(model) ? -max_form : max_form;
 }
 
 void TextbookModels() {
