@@ -113,7 +113,7 @@ std::optional<GlpkAnswer> SolveWithGlpk(const ModelStore& model) {
 
 // The objective in the model's own sense (MinZ for a minimisation).
 double OwnSense(const ModelStore& model, double max_form) {
-  return model.OptType == 1 ? -max_form : max_form;
+  return IsMinimise(model) ? -max_form : max_form;
 }
 
 std::string StatusText(const IntegerResult& r) { return IntegerStatusName(r.Status); }
@@ -125,8 +125,10 @@ bool PointFeasibleExactly(const ModelStore& m, const std::vector<mpq_class>& x) 
       sum += ExactFromDouble(m.CoefMatrix[j][i]) * x[j];
     }
     const int c = cmp(sum, ExactFromDouble(m.RhsVec[i]));
-    const std::string& rel = m.ConsType[i];
-    if (rel == kRelGreaterEqual ? c < 0 : rel == kRelEqual ? c != 0 : c > 0) return false;
+    const Relation rel = m.ConsType[i];
+    if (rel == Relation::kGreaterEqual ? c < 0 : rel == Relation::kEqual ? c != 0 : c > 0) {
+      return false;
+    }
   }
   return true;
 }
@@ -134,7 +136,7 @@ bool PointFeasibleExactly(const ModelStore& m, const std::vector<mpq_class>& x) 
 mpq_class MaxFormObjective(const ModelStore& m, const std::vector<mpq_class>& x) {
   mpq_class sum = 0;
   for (int32_t j = 0; j < m.VarCount; ++j) sum += ExactFromDouble(m.CostVec[j]) * x[j];
-  return m.OptType == 1 ? mpq_class(-sum) : sum;
+  return IsMinimise(m) ? mpq_class(-sum) : sum;
 }
 
 }  // namespace
@@ -145,12 +147,12 @@ ModelStore RandomMipModel(uint64_t seed) {
   ModelStore s;
   s.VarCount = pick(2, 7);
   s.ConsCount = pick(1, 6);
-  s.OptType = pick(0, 1);
+  s.OptType = DirectionFromCode(pick(0, 1));
   AllocModel(s);
   s.VarKinds.assign(static_cast<size_t>(s.VarCount), VarKind::kContinuous);
   for (int32_t j = 0; j < s.VarCount; ++j) {
     s.CostVec[j] = pick(-9, 9);
-    s.VarSign[j] = pick(0, 9) == 0 ? std::string(kSignFree) : std::string(kSignNonNeg);
+    s.VarSign[j] = pick(0, 9) == 0 ? Sign::kFree : Sign::kNonNeg;
     const int kind = pick(0, 5);
     s.VarKinds[j] = kind <= 2   ? VarKind::kInteger
                     : kind <= 4 ? VarKind::kBinary
@@ -162,7 +164,9 @@ ModelStore RandomMipModel(uint64_t seed) {
   s.VarKinds[static_cast<size_t>(pick(0, s.VarCount - 1))] = VarKind::kInteger;
   for (int32_t i = 0; i < s.ConsCount; ++i) {
     const int rel = pick(0, 9);
-    s.ConsType[i] = rel <= 6 ? "<=" : rel <= 8 ? ">=" : "=";
+    s.ConsType[i] = rel <= 6   ? Relation::kLessEqual
+                    : rel <= 8 ? Relation::kGreaterEqual
+                               : Relation::kEqual;
     s.RhsVec[i] = pick(-4, 30) + (pick(0, 2) == 0 ? 0.5 : 0.0);
   }
   return s;
@@ -176,13 +180,13 @@ ModelStore TinyBoundedMipModel(uint64_t seed) {
   const int rows = pick(1, 3);
   s.VarCount = n;
   s.ConsCount = rows;
-  s.OptType = pick(0, 1);
+  s.OptType = DirectionFromCode(pick(0, 1));
   AllocModel(s);
   s.VarKinds.assign(static_cast<size_t>(n), VarKind::kInteger);
   std::vector<int> upper(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
     s.CostVec[j] = pick(-5, 5);
-    s.VarSign[j] = std::string(kSignNonNeg);
+    s.VarSign[j] = Sign::kNonNeg;
     if (pick(0, 2) == 0) s.VarKinds[j] = VarKind::kBinary;
     upper[j] = s.VarKinds[j] == VarKind::kBinary ? 1 : pick(1, 3);
     for (int32_t i = 0; i < rows; ++i)
@@ -190,14 +194,16 @@ ModelStore TinyBoundedMipModel(uint64_t seed) {
   }
   for (int32_t i = 0; i < rows; ++i) {
     const int rel = pick(0, 9);
-    s.ConsType[i] = rel <= 6 ? "<=" : rel <= 8 ? ">=" : "=";
+    s.ConsType[i] = rel <= 6   ? Relation::kLessEqual
+                    : rel <= 8 ? Relation::kGreaterEqual
+                               : Relation::kEqual;
     s.RhsVec[i] = pick(-2, 12) + (pick(0, 3) == 0 ? 0.5 : 0.0);
   }
   // The bounds of the integer variables as rows, so the model is bounded.
   for (int32_t j = 0; j < n; ++j) {
     if (s.VarKinds[j] == VarKind::kBinary) continue;
     s.ConsCount++;
-    s.ConsType.push_back("<=");
+    s.ConsType.push_back(Relation::kLessEqual);
     s.RhsVec.push_back(upper[j]);
     for (int32_t k = 0; k < n; ++k) s.CoefMatrix[k].push_back(k == j ? 1.0 : 0.0);
   }

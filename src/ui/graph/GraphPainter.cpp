@@ -447,7 +447,8 @@ void DrawLatticeDots(QPainter& painter, const Frame& frame, const LatticePoints&
   painter.restore();
 }
 
-void DrawIntegerOptimum(QPainter& painter, const Frame& frame, const GraphPicture& picture) {
+void DrawIntegerOptimum(QPainter& painter, const Frame& frame, const GraphPicture& picture,
+                        Labels& labels) {
   const LatticePoints& lattice = picture.Lattice;
   if (!lattice.HaveOptimum) return;
   painter.save();
@@ -456,14 +457,15 @@ void DrawIntegerOptimum(QPainter& painter, const Frame& frame, const GraphPictur
   painter.setPen(QPen(Qt::white, frame.Unit * 0.12));
   painter.setBrush(kIntegerOptimum);
   painter.drawRect(QRectF(at - QPointF(half, half), at + QPointF(half, half)));
-  QFont bold = painter.font();
-  bold.setBold(true);
-  painter.setFont(bold);
-  DrawLabel(painter, at,
-            QStringLiteral("整数最优解") + Coordinates(lattice.Optimum, picture.Format),
-            kIntegerOptimum, frame.Plot,
-            (at.x() > frame.Plot.center().x() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom);
   painter.restore();
+  labels.Places.AvoidRect(QRectF(at - QPointF(half, half), at + QPointF(half, half)));
+  const int first = at.x() > frame.Plot.center().x() ? kBelowLeft : kBelowRight;
+  const int second = first == kBelowLeft ? kAboveLeft : kAboveRight;
+  labels.Requests.push_back(
+      {.Text = QStringLiteral("整数最优解") + Coordinates(lattice.Optimum, picture.Format),
+       .Colour = kIntegerOptimum,
+       .Bold = true,
+       .Spots = {{at, first}, {at, second}, {at, kBelowRight}, {at, kAboveLeft}}});
 }
 
 // What the lattice picture adds to the caption.
@@ -623,7 +625,7 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   DrawConstraintLines(painter, frame, picture.Graph, labels);
   if (picture.ShowLattice) DrawLatticeDots(painter, frame, picture.Lattice);
   DrawObjective(painter, frame, picture, labels);
-  if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture);
+  if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture, labels);
   DrawLabels(painter, frame.Plot, labels);
   painter.restore();
   if (picture.Graph.Empty) DrawCentredNote(painter, frame.Plot, QStringLiteral("可行域为空"), unit);
