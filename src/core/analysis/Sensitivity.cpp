@@ -7,20 +7,17 @@
 #include <thread>
 
 #include "core/analysis/BasisFactor.h"
+#include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
 namespace {
 
-// A figure below kResidue times the sum of the magnitudes of the terms it is
-// made of is the rounding residue of a true 0: long double sums carry errors
-// near 1e-19 of that size, and data meant to cancel in decimal (0.1 + 0.2
-// against 0.3) leaves about 1e-17.
-constexpr long double kResidue = 1e-14L;
+constexpr long double kResidue = kAnalysisResidue;
 // A tableau entry below this share of the largest entry of its column is
 // taken as 0: the solver itself refuses to pivot on such an entry, and a
 // residue kept here would turn a zero ratio into a wrong range.
-constexpr long double kTableauResidue = 1e-11L;
+constexpr long double kTableauResidue = numerics::kTinyPivotRatio;
 
 // Multiply-adds below which a second thread costs more than it saves.
 constexpr size_t kSharedWork = 1u << 20;
