@@ -7,20 +7,17 @@
 #include <thread>
 
 #include "core/analysis/BasisFactor.h"
+#include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
 namespace {
 
-// A figure below kResidue times the sum of the magnitudes of the terms it is
-// made of is the rounding residue of a true 0: long double sums carry errors
-// near 1e-19 of that size, and data meant to cancel in decimal (0.1 + 0.2
-// against 0.3) leaves about 1e-17.
-constexpr long double kResidue = 1e-14L;
+constexpr long double kResidue = kAnalysisResidue;
 // A tableau entry below this share of the largest entry of its column is
 // taken as 0: the solver itself refuses to pivot on such an entry, and a
 // residue kept here would turn a zero ratio into a wrong range.
-constexpr long double kTableauResidue = 1e-11L;
+constexpr long double kTableauResidue = numerics::kTinyPivotRatio;
 
 // Multiply-adds below which a second thread costs more than it saves.
 constexpr size_t kSharedWork = 1u << 20;
@@ -36,32 +33,13 @@ struct ColumnOwner {
 // The owner of every tableau column, following the layout of BuildStandardForm.
 // Empty when the solver's sizes do not match that layout.
 std::vector<ColumnOwner> ColumnOwners(const ModelStore& store, const SolverState& state) {
-  const int32_t n = store.VarCount;
-  const int32_t m = store.ConsCount;
-  // The layout depends on which rows start covered by a unit decision
-  // column; AnalyseModel decides that (on a scratch copy: the rows of the
-  // store are already rewritten, so it changes nothing that matters).
-  ModelStore scratch = store;
-  SolverState layout;
-  layout.StdModel.ColCount = n;
-  layout.StdModel.RowCount = m;
-  AnalyseModel(scratch, layout);
-  const int32_t cols = layout.StdModel.ColCount;
-  if (cols != state.StdModel.ColCount || layout.ArtCount != state.ArtCount) return {};
-
-  std::vector<ColumnOwner> owners(static_cast<size_t>(cols));
-  int32_t next = 0;
-  for (int32_t j = 0; j < n; ++j) owners[next++] = {false, j};
-  for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) owners[next++] = {false, j};
+  const ColumnLayout layout = ColumnLayoutOf(store);
+  if (layout.ColCount != state.StdModel.ColCount || layout.ArtCount != state.ArtCount) return {};
+  std::vector<ColumnOwner> owners(static_cast<size_t>(layout.ColCount));
+  for (int32_t c = 0; c < layout.ColCount; ++c) {
+    const ColumnKind kind = layout.Kind[c];
+    owners[c] = {kind != ColumnKind::kDecision && kind != ColumnKind::kCopy, layout.Owner[c]};
   }
-  int32_t artificial = cols;
-  for (int32_t i = 0; i < m; ++i) {
-    const Relation rel = store.ConsType[i];
-    if (rel != Relation::kEqual) owners[next++] = {true, i};
-    if (rel != Relation::kLessEqual && !layout.RowCovered[i]) owners[--artificial] = {true, i};
-  }
-  if (next != artificial) return {};
   return owners;
 }
 

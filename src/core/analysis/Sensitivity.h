@@ -26,10 +26,11 @@
 // basic rows' unit columns make the rest triangular. Basic values
 // x_B = B^-1 b, duals y = B^-T c_B, reduced costs c_j - y.A_j as long double
 // sums over the original column, and the tableau entries B^-1 a that the
-// ratio tests of the ranges need. A computed figure
-// smaller than kNoise times the size of the figures it came from is rounding
-// residue of a true 0 and is taken as 0 (so a zero reduced cost or tableau
-// entry never turns into a tiny ratio). The results carry a relative error of
+// ratio tests of the ranges need. A computed figure smaller than
+// kAnalysisResidue times the sum of the magnitudes of its terms is
+// rounding residue of a true 0 and is taken as 0, as is a tableau entry
+// below numerics::kTinyPivotRatio of its column's largest (so a zero reduced
+// cost or tableau entry never turns into a tiny ratio). The results carry a relative error of
 // about cond(B) * 1e-19 before their rounding to double: for the textbook
 // data of small integers and decimals they are the correctly rounded values.
 //
@@ -54,8 +55,11 @@
 
 namespace tarnel {
 
-// Relative size below which a computed figure counts as a rounding residue of 0.
-inline constexpr long double kNoise = 1e-12L;
+// A figure below this share of the sum of the magnitudes of the terms it is
+// made of is the rounding residue of a true 0: long double sums carry errors
+// near 1e-19 of that size, and data meant to cancel in decimal (0.1 + 0.2
+// against 0.3) leaves about 1e-17.
+inline constexpr long double kAnalysisResidue = 1e-14L;
 
 struct VariableRange {
   double Value = 0.0;  // 0 when non-basic

@@ -22,13 +22,15 @@
 #include "core/exact/ExactHelper.h"
 #include "core/exact/ExactSolve.h"
 #include "core/model/ModelStore.h"
+#include "core/solver/Numerics.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
 
 namespace tarnel {
 
-// Relative size below which a reduced cost at an optimum is rounding residue.
-inline constexpr double kResidueReducedCost = 1e-9;
+// Relative size below which a reduced cost at an optimum is rounding residue
+// (numerics::kResidueRelative, scaled by max(1, largest |Cost|)).
+inline constexpr double kResidueReducedCost = numerics::kResidueRelative;
 
 // Which exact path answered, and how each tier ended (for the referee and
 // the benchmarks).

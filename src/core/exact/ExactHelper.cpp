@@ -75,9 +75,7 @@ void KillAndReap(pid_t pid) {
 // Which standard-form column stands for what (the layout BuildStandardForm
 // makes), and the standard form itself as it is built at the start.
 struct Layout {
-  std::vector<int32_t> CopyCol;   // per variable: its copy column, or -1
-  std::vector<int32_t> SlackCol;  // per row: its slack or surplus column, or -1
-  std::vector<int32_t> ArtCol;    // per row: its artificial column, or -1
+  ColumnLayout Columns;
   SolverState Start;
 };
 
@@ -86,29 +84,14 @@ bool IsEqual(Relation rel) { return rel == Relation::kEqual; }
 
 Layout LayoutOf(const ModelStore& store) {
   Layout layout;
-  const int32_t n = store.VarCount;
-  const int32_t m = store.ConsCount;
   ModelStore scratch = store;  // the rows are rewritten already; AnalyseModel changes nothing
   SolverState& s = layout.Start;
-  s.StdModel.ColCount = n;
-  s.StdModel.RowCount = m;
+  s.StdModel.ColCount = store.VarCount;
+  s.StdModel.RowCount = store.ConsCount;
   s.IsMin = IsMinimise(store);
   AnalyseModel(scratch, s);
+  layout.Columns = LayoutFromAnalysis(scratch, s);
   BuildStandardForm(scratch, s);
-  layout.CopyCol.assign(static_cast<size_t>(n), -1);
-  layout.SlackCol.assign(static_cast<size_t>(m), -1);
-  layout.ArtCol.assign(static_cast<size_t>(m), -1);
-  int32_t next = n;
-  for (int32_t j = 0; j < n; ++j) {
-    if (IsFree(store, j)) layout.CopyCol[j] = next++;
-  }
-  int32_t artificial = s.StdModel.ColCount;
-  for (int32_t i = 0; i < m; ++i) {
-    const Relation rel = store.ConsType[i];
-    if (!IsEqual(rel)) layout.SlackCol[i] = next++;
-    const bool less_equal = rel == Relation::kLessEqual;
-    if (!less_equal && !s.RowCovered[i]) layout.ArtCol[i] = --artificial;
-  }
   return layout;
 }
 
@@ -128,14 +111,15 @@ bool StartingBasis(const ModelStore& store, const Layout& layout, const SolverSt
   columns.assign(static_cast<size_t>(n), kBasisLower);
   rows.assign(static_cast<size_t>(m), kBasisLower);
   for (int32_t j = 0; j < n; ++j) {
-    if (Basic(state.IsBasic, j) || Basic(state.IsBasic, layout.CopyCol[j])) {
+    if (Basic(state.IsBasic, j) || Basic(state.IsBasic, layout.Columns.CopyCol[j])) {
       columns[j] = kBasisBasic;
     } else if (IsFree(store, j)) {
       columns[j] = kBasisFree;
     }
   }
   for (int32_t i = 0; i < m; ++i) {
-    if (Basic(state.IsBasic, layout.SlackCol[i]) || Basic(state.IsBasic, layout.ArtCol[i])) {
+    if (Basic(state.IsBasic, layout.Columns.SlackCol[i]) ||
+        Basic(state.IsBasic, layout.Columns.ArtCol[i])) {
       rows[i] = kBasisBasic;
     } else if (IsGreaterEqual(store.ConsType[i])) {
       rows[i] = kBasisUpper;  // the logical of a ">=" row is <= 0
@@ -393,10 +377,10 @@ bool HelperResult(const ModelStore& store, const ExactLpAnswer& answer, ExactRes
   result.Solution = answer.Values;
   for (int32_t j = 0; j < n; ++j) {
     result.Sigma[j] = sense * answer.ReducedCosts[j];
-    if (layout.CopyCol[j] >= 0) result.Sigma[layout.CopyCol[j]] = -result.Sigma[j];
+    if (layout.Columns.CopyCol[j] >= 0) result.Sigma[layout.Columns.CopyCol[j]] = -result.Sigma[j];
   }
   for (int32_t i = 0; i < m; ++i) {
-    const int32_t slack = layout.SlackCol[i];
+    const int32_t slack = layout.Columns.SlackCol[i];
     if (slack < 0) continue;
     // A slack column is +e_i, a surplus column -e_i, with cost 0.
     const mpq_class dual = sense * answer.Duals[i];
@@ -406,14 +390,15 @@ bool HelperResult(const ModelStore& store, const ExactLpAnswer& answer, ExactRes
   t.BasisCol.clear();
   for (int32_t j = 0; j < n; ++j) {
     if (answer.ColumnBasis[j] != kBasisBasic) continue;
-    const bool negative_part = layout.CopyCol[j] >= 0 && sgn(answer.Values[j]) < 0;
-    t.BasisCol.push_back(negative_part ? layout.CopyCol[j] : j);
+    const bool negative_part = layout.Columns.CopyCol[j] >= 0 && sgn(answer.Values[j]) < 0;
+    t.BasisCol.push_back(negative_part ? layout.Columns.CopyCol[j] : j);
   }
   for (int32_t i = 0; i < m; ++i) {
     if (answer.RowBasis[i] != kBasisBasic) continue;
     // An "=" row that a unit column covers has no column of its own for its
     // logical: such a basis has no place in the rules' layout (-1).
-    t.BasisCol.push_back(layout.SlackCol[i] >= 0 ? layout.SlackCol[i] : layout.ArtCol[i]);
+    t.BasisCol.push_back(layout.Columns.SlackCol[i] >= 0 ? layout.Columns.SlackCol[i]
+                                                         : layout.Columns.ArtCol[i]);
   }
   t.BasisCost.assign(static_cast<size_t>(m), mpq_class(0));
   for (int32_t k = 0; k < m; ++k) {

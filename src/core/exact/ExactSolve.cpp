@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "core/exact/ExactNumber.h"
+#include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
+#include "core/solver/TableauRules.h"
 
 namespace tarnel {
 namespace {
-
-constexpr int32_t kDegenerateLimit = 50;
 
 using Clock = std::chrono::steady_clock;
 
@@ -25,7 +25,6 @@ struct ExactRun {
   SolveProgress* Progress;
   Clock::time_point Deadline;
   std::vector<mpq_class> Theta;
-  std::vector<uint8_t> HasRatio;
 };
 
 void Publish(const ExactRun& run) {
@@ -48,13 +47,12 @@ std::optional<ExactStatus> StopAfterPivot(const ExactRun& run) {
 RunEnd Iterate(ExactRun& run, int32_t a) {
   RationalTableau& t = run.T;
   ExactResult& result = run.Result;
-  const int64_t pivot_cap = 50LL * (t.ColCount + t.RowCount);
-  int32_t degenerate_run = 0;
+  const int64_t pivot_cap = numerics::kPivotCapFactor * (t.ColCount + t.RowCount);
+  rules::BlandSwitch bland_switch(rules::kProgram);
+  run.Theta.resize(static_cast<size_t>(t.RowCount));
   for (;;) {
-    ExactPriceStep(t, a, run.Sigma);
-    bool optimal = true;
-    for (int32_t j = 0; j < a && optimal; ++j) optimal = sgn(run.Sigma[j]) <= 0;
-    if (optimal) {
+    PriceExact(t, a, run.Sigma);
+    if (rules::IsOptimal(run.Sigma, a)) {
       result.ObjValue = BasisObjectiveExact(t);
       return RunEnd::kOptimal;
     }
@@ -79,13 +77,14 @@ RunEnd Iterate(ExactRun& run, int32_t a) {
       }
     }
 
-    const bool bland = degenerate_run >= kDegenerateLimit;
-    const int32_t pos = ExactEnteringColumn(run.Sigma, a, bland);
-    const int32_t k = ExactLeavingRow(t, pos, bland, run.Theta, run.HasRatio);
+    const bool bland = bland_switch.Bland();
+    const int32_t pos = rules::EnteringColumn(run.Sigma, a, bland);
     // The unboundedness test above guarantees a row with a ratio.
+    const int32_t k = rules::LeavingRow(t.Coef[pos], t.Rhs, t.BasisCol, t.RowCount, bland,
+                                        rules::kProgram, run.Theta);
     const bool degenerate = sgn(run.Theta[k]) == 0;
     PivotExact(t, pos, k, a);
-    degenerate_run = degenerate ? degenerate_run + 1 : 0;
+    bland_switch.AfterPivot(degenerate);
     if (const std::optional<ExactStatus> stop = StopAfterPivot(run)) {
       result.Status = *stop;
       return RunEnd::kStopped;
@@ -99,29 +98,9 @@ RunEnd Iterate(ExactRun& run, int32_t a) {
 void DriveOutArtificials(RationalTableau& t, int32_t a) {
   for (int32_t r = 0; r < t.RowCount; ++r) {
     if (t.BasisCol[r] < a) continue;
-    int32_t best = -1;
-    for (int32_t j = 0; j < a; ++j) {
-      if (sgn(t.Coef[j][r]) == 0) continue;
-      if (best < 0 || cmp(abs(t.Coef[j][r]), abs(t.Coef[best][r])) > 0) best = j;
-    }
+    const int32_t best = rules::DriveOutColumn(t.Coef, r, a);
     if (best >= 0) PivotExact(t, best, r, a);
   }
-}
-
-bool AllFinite(const SolverState& state) {
-  const TStandardModel& sm = state.StdModel;
-  for (double v : sm.Cost) {
-    if (!std::isfinite(v)) return false;
-  }
-  for (double v : sm.Rhs) {
-    if (!std::isfinite(v)) return false;
-  }
-  for (const auto& column : sm.Coef) {
-    for (double v : column) {
-      if (!std::isfinite(v)) return false;
-    }
-  }
-  return true;
 }
 
 // Unique or many optima, then Solution, as the floating-point
@@ -154,61 +133,8 @@ void Extract(const ModelStore& store, ExactResult& result) {
 OutcomeCode ExactOptimumKind(const ModelStore& store, const std::vector<uint8_t>& is_basic,
                              const std::vector<mpq_class>& sigma, int32_t columns_used) {
   const CopyColumns copies(store);
-  for (int32_t j = 0; j < columns_used; ++j) {
-    if (is_basic[j] || sgn(sigma[j]) != 0) continue;
-    if (copies.PartnerIsBasic(is_basic, j)) continue;
-    return kManyOptima;
-  }
-  return kUniqueOptimum;
-}
-
-void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma) {
-  PriceExact(t, columns_used, sigma);
-}
-
-int32_t ExactEnteringColumn(const std::vector<mpq_class>& sigma, int32_t columns_used, bool bland) {
-  if (bland) {
-    for (int32_t j = 0; j < columns_used; ++j) {
-      if (sgn(sigma[j]) > 0) return j;
-    }
-  }
-  int32_t pos = 0;
-  for (int32_t j = 1; j < columns_used; ++j) {
-    if (sigma[j] > sigma[pos]) pos = j;
-  }
-  return pos;
-}
-
-int32_t ExactLeavingRow(const RationalTableau& t, int32_t pos, bool bland,
-                        std::vector<mpq_class>& theta, std::vector<uint8_t>& has_ratio) {
-  const int32_t m = t.RowCount;
-  const std::vector<mpq_class>& c = t.Coef[pos];
-  theta.resize(static_cast<size_t>(m));
-  has_ratio.assign(static_cast<size_t>(m), 0);
-  for (int32_t i = 0; i < m; ++i) {
-    if (sgn(c[i]) > 0) {
-      theta[i] = t.Rhs[i] / c[i];
-      has_ratio[i] = 1;
-    } else {
-      theta[i] = 0;
-    }
-  }
-  // Every Rhs entry is non-negative, so every ratio is: the floating-point
-  // rule "smaller and not negative" is "smaller" here.
-  int32_t k = 0;
-  while (k < m && !has_ratio[k]) ++k;
-  if (k == m) return -1;
-  for (int32_t i = k + 1; i < m; ++i) {
-    if (has_ratio[i] && theta[i] < theta[k]) k = i;
-  }
-  if (!bland) return k;
-  // Bland: among the rows with the smallest ratio, the one whose basic
-  // column has the lowest index.
-  int32_t best = k;
-  for (int32_t i = 0; i < m; ++i) {
-    if (has_ratio[i] && theta[i] == theta[k] && t.BasisCol[i] < t.BasisCol[best]) best = i;
-  }
-  return best;
+  return rules::OptimumKind(is_basic, sigma, columns_used,
+                            [&](int32_t j) { return copies.PartnerIsBasic(is_basic, j); });
 }
 
 ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
@@ -231,14 +157,14 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
     return result;
   }
   BuildStandardForm(copy, start);
-  if (!AllFinite(start)) {
+  if (!AllFinite(copy)) {
     result.Status = ExactStatus::kNotFinite;
     return result;
   }
 
   result.Tableau = ExactTableau(start);
   RationalTableau& t = result.Tableau;
-  ExactRun run{result, t, result.Sigma, progress, deadline, {}, {}};
+  ExactRun run{result, t, result.Sigma, progress, deadline, {}};
   const int32_t cols = t.ColCount;
   const int32_t first_art = cols - start.ArtCount;
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);

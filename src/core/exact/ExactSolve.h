@@ -110,19 +110,4 @@ struct ExactResult {
                                            const std::vector<mpq_class>& sigma,
                                            int32_t columns_used);
 
-// One pricing pass: Sigma for the first columns_used columns (the rest 0).
-void ExactPriceStep(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma);
-
-// The entering column among the first columns_used: the largest Sigma,
-// lowest index on ties; with bland, the lowest index with Sigma > 0.
-[[nodiscard]] int32_t ExactEnteringColumn(const std::vector<mpq_class>& sigma, int32_t columns_used,
-                                          bool bland);
-
-// Ratio test on column pos: the leaving row, or -1 when no entry of the
-// column is positive. theta receives Rhs[i]/Coef[pos][i] where the entry is
-// positive (has_ratio[i] set) and is left 0 elsewhere.
-[[nodiscard]] int32_t ExactLeavingRow(const RationalTableau& t, int32_t pos, bool bland,
-                                      std::vector<mpq_class>& theta,
-                                      std::vector<uint8_t>& has_ratio);
-
 }  // namespace tarnel

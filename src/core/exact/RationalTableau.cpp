@@ -36,16 +36,18 @@ void RefreshBasisCost(RationalTableau& t) {
   for (int32_t r = 0; r < t.RowCount; ++r) t.BasisCost[r] = t.Cost[t.BasisCol[r]];
 }
 
-void PriceExact(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma) {
-  sigma.resize(static_cast<size_t>(t.ColCount));
+void TableauArithmetic<mpq_class>::Price(const std::vector<std::vector<mpq_class>>& coef,
+                                         const std::vector<mpq_class>& cost,
+                                         const std::vector<mpq_class>& basis_cost, int32_t rows,
+                                         int32_t columns_used, std::vector<mpq_class>& sigma) {
   mpq_class sum;
   for (int32_t j = 0; j < columns_used; ++j) {
-    const std::vector<mpq_class>& c = t.Coef[j];
+    const std::vector<mpq_class>& c = coef[j];
     sum = 0;
-    for (int32_t i = 0; i < t.RowCount; ++i) {
-      if (sgn(c[i]) != 0 && sgn(t.BasisCost[i]) != 0) sum += t.BasisCost[i] * c[i];
+    for (int32_t i = 0; i < rows; ++i) {
+      if (sgn(c[i]) != 0 && sgn(basis_cost[i]) != 0) sum += basis_cost[i] * c[i];
     }
-    sigma[j] = t.Cost[j] - sum;
+    sigma[j] = cost[j] - sum;
   }
 }
 
@@ -57,10 +59,12 @@ mpq_class BasisObjectiveExact(const RationalTableau& t) {
   return sum;
 }
 
-void PivotExact(RationalTableau& t, int32_t pos, int32_t k, int32_t columns_used) {
-  const int32_t m = t.RowCount;
+void TableauArithmetic<mpq_class>::Pivot(std::vector<std::vector<mpq_class>>& coef,
+                                         std::vector<mpq_class>& rhs, int32_t row_count,
+                                         int32_t pos, int32_t k, int32_t columns_used) {
+  const int32_t m = row_count;
   // The entering column before the pivot: f[h] is row h's multiplier.
-  const std::vector<mpq_class> f = t.Coef[pos];
+  const std::vector<mpq_class> f = coef[pos];
   const mpq_class p = f[k];
   // Rows with a zero multiplier do not change; skipping them is exact.
   std::vector<int32_t> rows;
@@ -69,7 +73,7 @@ void PivotExact(RationalTableau& t, int32_t pos, int32_t k, int32_t columns_used
   }
   mpq_class product;
   for (int32_t j = 0; j < columns_used; ++j) {
-    std::vector<mpq_class>& c = t.Coef[j];
+    std::vector<mpq_class>& c = coef[j];
     if (sgn(c[k]) == 0) continue;  // row k's entry is 0: nothing in the column moves
     c[k] /= p;
     for (int32_t h : rows) {
@@ -77,18 +81,13 @@ void PivotExact(RationalTableau& t, int32_t pos, int32_t k, int32_t columns_used
       c[h] -= product;
     }
   }
-  t.Rhs[k] /= p;
-  if (sgn(t.Rhs[k]) != 0) {
+  rhs[k] /= p;
+  if (sgn(rhs[k]) != 0) {
     for (int32_t h : rows) {
-      product = f[h] * t.Rhs[k];
-      t.Rhs[h] -= product;
+      product = f[h] * rhs[k];
+      rhs[h] -= product;
     }
   }
-
-  t.IsBasic[pos] = 1;
-  t.IsBasic[t.BasisCol[k]] = 0;
-  t.BasisCol[k] = pos;
-  t.BasisCost[k] = t.Cost[pos];
 }
 
 }  // namespace tarnel

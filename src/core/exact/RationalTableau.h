@@ -14,19 +14,26 @@
 #include <vector>
 
 #include "core/solver/SolverState.h"
+#include "core/solver/Tableau.h"
 
 namespace tarnel {
 
-struct RationalTableau {
-  int32_t ColCount = 0;
-  int32_t RowCount = 0;
-  std::vector<mpq_class> Cost;               // objective row of the maximisation form
-  std::vector<mpq_class> Rhs;                // Rhs[r]: value of the variable basic in row r
-  std::vector<std::vector<mpq_class>> Coef;  // Coef[j][i]: entry of column j in row i
-  std::vector<uint8_t> IsBasic;              // per column
-  std::vector<int32_t> BasisCol;             // per row
-  std::vector<mpq_class> BasisCost;          // per row: Cost[BasisCol[r]]
+// The rational side of the tableau arithmetic: exact, and rows or columns
+// whose multiplier or entry is 0 are skipped (which changes nothing).
+template <>
+struct TableauArithmetic<mpq_class> {
+  static void Pivot(std::vector<std::vector<mpq_class>>& coef, std::vector<mpq_class>& rhs,
+                    int32_t rows, int32_t pos, int32_t k, int32_t columns_used);
+  static void Price(const std::vector<std::vector<mpq_class>>& coef,
+                    const std::vector<mpq_class>& cost, const std::vector<mpq_class>& basis_cost,
+                    int32_t rows, int32_t columns_used, std::vector<mpq_class>& sigma);
+  [[nodiscard]] static mpq_class MulSub(const mpq_class& x, const mpq_class& f,
+                                        const mpq_class& y) {
+    return x - f * y;
+  }
 };
+
+using RationalTableau = Tableau<mpq_class>;
 
 // The tableau of state as it stands (normally right after BuildStandardForm),
 // each double taken as its shortest decimal (ExactFromDouble). Every entry of
@@ -35,7 +42,10 @@ struct RationalTableau {
 
 // Sigma[j] = Cost[j] - sum_i BasisCost[i]*Coef[j][i] for the first
 // columns_used columns; sigma is resized to ColCount (the rest left 0).
-void PriceExact(const RationalTableau& t, int32_t columns_used, std::vector<mpq_class>& sigma);
+inline void PriceExact(const RationalTableau& t, int32_t columns_used,
+                       std::vector<mpq_class>& sigma) {
+  PriceTableau(t, columns_used, sigma);
+}
 
 // Objective of the current basis: sum_i Rhs[i]*Cost[BasisCol[i]].
 [[nodiscard]] mpq_class BasisObjectiveExact(const RationalTableau& t);
@@ -44,7 +54,9 @@ void PriceExact(const RationalTableau& t, int32_t columns_used, std::vector<mpq_
 // the element, every other row reduced, for the first columns_used columns and
 // Rhs; then the basis arrays (IsBasic, BasisCol, BasisCost) follow, as the
 // solver's Pivot does. Columns from columns_used on are not touched.
-void PivotExact(RationalTableau& t, int32_t pos, int32_t k, int32_t columns_used);
+inline void PivotExact(RationalTableau& t, int32_t pos, int32_t k, int32_t columns_used) {
+  PivotTableau(t, pos, k, columns_used);
+}
 
 // BasisCost from the current Cost row and BasisCol.
 void RefreshBasisCost(RationalTableau& t);

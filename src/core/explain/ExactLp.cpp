@@ -6,6 +6,7 @@
 #include "core/exact/ExactNumber.h"
 #include "core/exact/RationalTableau.h"
 #include "core/explain/FloatGuide.h"
+#include "core/solver/TableauRules.h"
 
 namespace tarnel {
 namespace {
@@ -88,54 +89,30 @@ SubsetForm BuildSubsetForm(const ExactLp& lp, std::span<const int32_t> rows) {
 
 enum class Stop { kOptimal, kUnbounded };
 
-// Largest reduced cost (lowest index on ties) enters while pivots make
-// progress; after kDegenerateRun pivots in a row that move nothing (ratio 0),
-// Bland's rule takes over (lowest-index column with a positive reduced cost;
-// among the rows with the smallest ratio the one whose basic column has the
-// lowest index) until a pivot moves again. Bland's rule cannot cycle, and a
-// pivot that moves raises the objective, so no basis comes back: every call
-// ends. On kUnbounded, entering names a column with a positive reduced cost
-// and no positive entry.
-constexpr int kDegenerateRun = 20;
-
+// The rules of TableauRules.h with the quick feasibility rule set: the
+// largest reduced cost (lowest index on ties) enters while pivots make
+// progress; among equal smallest ratios the row whose basic column is lowest
+// leaves; after its degenerate limit of pivots in a row that move nothing
+// (ratio 0), Bland's rule takes over until a pivot moves again. Bland's rule
+// cannot cycle, and a pivot that moves raises the objective, so no basis
+// comes back: every call ends. On kUnbounded, entering names a column with a
+// positive reduced cost and no positive entry.
 Stop RunSimplex(RationalTableau& t, int32_t columns_used, int32_t& entering,
                 const std::atomic<bool>* cancel) {
-  mpq_class sigma;
-  mpq_class largest;
-  mpq_class ratio;
-  mpq_class best;
-  int degenerate = 0;
+  std::vector<mpq_class> sigma;
+  std::vector<mpq_class> theta(static_cast<size_t>(t.RowCount));
+  rules::BlandSwitch bland_switch(rules::kQuickFeasibility);
   for (;;) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw ExplainCancelled{};
-    const bool bland = degenerate >= kDegenerateRun;
     entering = -1;
-    for (int32_t j = 0; j < columns_used; ++j) {
-      if (t.IsBasic[j] != 0) continue;
-      sigma = t.Cost[j];
-      const std::vector<mpq_class>& c = t.Coef[j];
-      for (int32_t i = 0; i < t.RowCount; ++i) {
-        if (sgn(c[i]) != 0 && sgn(t.BasisCost[i]) != 0) sigma -= t.BasisCost[i] * c[i];
-      }
-      if (sgn(sigma) > 0 && (entering < 0 || sigma > largest)) {
-        entering = j;
-        largest = sigma;
-        if (bland) break;
-      }
-    }
-    if (entering < 0) return Stop::kOptimal;
-
-    const std::vector<mpq_class>& c = t.Coef[entering];
-    int32_t leaving = -1;
-    for (int32_t i = 0; i < t.RowCount; ++i) {
-      if (sgn(c[i]) <= 0) continue;
-      ratio = t.Rhs[i] / c[i];
-      if (leaving < 0 || ratio < best || (ratio == best && t.BasisCol[i] < t.BasisCol[leaving])) {
-        leaving = i;
-        best = ratio;
-      }
-    }
+    PriceExact(t, columns_used, sigma);
+    if (rules::IsOptimal(sigma, columns_used)) return Stop::kOptimal;
+    const bool bland = bland_switch.Bland();
+    entering = rules::EnteringColumn(sigma, columns_used, bland);
+    const int32_t leaving = rules::LeavingRow(t.Coef[entering], t.Rhs, t.BasisCol, t.RowCount,
+                                              bland, rules::kQuickFeasibility, theta);
     if (leaving < 0) return Stop::kUnbounded;
-    degenerate = sgn(best) == 0 ? degenerate + 1 : 0;
+    bland_switch.AfterPivot(sgn(theta[leaving]) == 0);
     PivotExact(t, entering, leaving, columns_used);
   }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/solver/Numerics.h"
+
 namespace tarnel {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr double kZero = 1e-9;
 constexpr double kInfeasible = 1e-7;
 // Degenerate pivots in a row before the entering column is the lowest-index
 // one (Bland), as in the exact test.
-constexpr int kDegenerateRun = 20;
+constexpr int kDegenerateRun = numerics::kQuickFeasibilityDegenerateLimit;
 
 struct FloatTableau {
   int32_t Cols = 0;

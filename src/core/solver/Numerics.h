@@ -35,6 +35,11 @@ inline constexpr long double kResidueRelativeExtended = 1e-9L;
 // speed; small enough that a cycle ends after a few turns.
 inline constexpr int32_t kDegenerateLimit = 50;
 
+// The same limit in the explanations' quick feasibility search on row
+// subsets (TableauRules.h, kQuickFeasibility): those tableaus are small and
+// solved many times over, and Bland's rule's slower progress costs little.
+inline constexpr int32_t kQuickFeasibilityDegenerateLimit = 20;
+
 // The solve stops as "not solved" when the pivot count reaches this factor
 // times (columns + rows). The simplex method with Bland's rule cannot cycle,
 // so this is only a last guard against drift that defeats the rule; no

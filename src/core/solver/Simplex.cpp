@@ -9,6 +9,8 @@
 #include "core/solver/FastPivot.h"
 #include "core/solver/Numerics.h"
 #include "core/solver/StandardForm.h"
+#include "core/solver/Tableau.h"
+#include "core/solver/TableauRules.h"
 
 namespace tarnel {
 namespace {
@@ -33,13 +35,7 @@ void CheckCancel(const SolveContext& ctx) {
 // in row order and stored after every term.
 void Price(SolverState& state, int32_t a) {
   const TStandardModel& sm = state.StdModel;
-  const int32_t m = sm.RowCount;
-  for (int32_t j = 0; j < a; ++j) {
-    const std::vector<double>& c = sm.Coef[j];
-    double s = 0.0;
-    for (int32_t i = 0; i < m; ++i) s = arith::MulAdd(s, state.BasisCost[i], c[i]);
-    state.Sigma[j] = arith::Sub(sm.Cost[j], s);
-  }
+  TableauArithmetic<double>::Price(sm.Coef, sm.Cost, state.BasisCost, sm.RowCount, a, state.Sigma);
 }
 
 double BasisObjective(const SolverState& state) {
@@ -83,50 +79,6 @@ void WatchBasicValues(SolveContext& ctx) {
   if (lowest < -numerics::kResidueRelative * largest) MarkUnreliable(ctx);
 }
 
-int32_t EnteringColumn(const SolverState& state, int32_t a, bool bland) {
-  if (bland) {
-    for (int32_t j = 0; j < a; ++j) {
-      if (state.Sigma[j] > 0.0) return j;
-    }
-  }
-  int32_t pos = 0;
-  for (int32_t j = 1; j < a; ++j) {
-    if (state.Sigma[j] > state.Sigma[pos]) pos = j;
-  }
-  return pos;
-}
-
-// Fills Theta for the entering column and returns the leaving row, or -1
-// when no row gives a usable ratio (only possible after rounding drift).
-int32_t LeavingRow(SolverState& state, int32_t pos, bool bland) {
-  const TStandardModel& sm = state.StdModel;
-  const std::vector<double>& c = sm.Coef[pos];
-  const int32_t m = sm.RowCount;
-  for (int32_t i = 0; i < m; ++i) {
-    state.Theta[i] = c[i] > 0.0 ? arith::Div(sm.Rhs[i], c[i]) : -1.0;
-  }
-  int32_t k = 0;
-  while (k < m && state.Theta[k] == -1.0) ++k;
-  if (k == m) return -1;
-  for (int32_t i = k + 1; i < m; ++i) {
-    if (state.Theta[i] < state.Theta[k] && !(state.Theta[i] < 0.0)) k = i;
-  }
-  if (!bland) return k;
-
-  // Bland: among the rows with the smallest non-negative ratio, the one whose
-  // basic column has the lowest index.
-  int32_t best = -1;
-  for (int32_t i = 0; i < m; ++i) {
-    const double t = state.Theta[i];
-    if (t == -1.0 || t < 0.0) continue;
-    if (best < 0 || t < state.Theta[best] ||
-        (t == state.Theta[best] && state.BasisCol[i] < state.BasisCol[best])) {
-      best = i;
-    }
-  }
-  return best < 0 ? k : best;
-}
-
 // Hands the state to the step view's observer, if there is one.
 void Notify(const SolveContext& ctx, const SolveEvent& event) {
   if (ctx.Observer) ctx.Observer->Observe(ctx.State, event);
@@ -142,25 +94,7 @@ void PublishProgress(const SolveContext& ctx) {
 
 void Pivot(SolverState& state, int32_t pos, int32_t k, int32_t ColumnsUsed) {
   TStandardModel& sm = state.StdModel;
-  const int32_t m = sm.RowCount;
-  // The entering column before the pivot: f[h] is row h's multiplier.
-  const std::vector<double> f = sm.Coef[pos];
-  const double p = f[k];
-
-  for (int32_t j = 0; j < ColumnsUsed; ++j) {
-    std::vector<double>& c = sm.Coef[j];
-    const double ck = arith::Div(c[k], p);
-    c[k] = ck;
-    for (int32_t h = 0; h < m; ++h) {
-      if (h != k) c[h] = arith::MulSub(c[h], f[h], ck);
-    }
-  }
-  const double rk = arith::Div(sm.Rhs[k], p);
-  sm.Rhs[k] = rk;
-  for (int32_t h = 0; h < m; ++h) {
-    if (h != k) sm.Rhs[h] = arith::MulSub(sm.Rhs[h], f[h], rk);
-  }
-
+  TableauArithmetic<double>::Pivot(sm.Coef, sm.Rhs, sm.RowCount, pos, k, ColumnsUsed);
   state.IsBasic[pos] = 1;
   state.IsBasic[state.BasisCol[k]] = 0;
   state.BasisCol[k] = pos;
@@ -172,7 +106,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
   const int32_t a = ColumnsUsed;
   const TStandardModel& sm = state.StdModel;
   const int64_t pivot_cap = numerics::kPivotCapFactor * (sm.ColCount + sm.RowCount);
-  int32_t degenerate_run = 0;
+  rules::BlandSwitch bland_switch(rules::kProgram);
   Notify(ctx, {SolveEventKind::kPhaseStart, a});
   // The phase's costs do not change while it runs.
   double largest_cost = 1.0;
@@ -187,9 +121,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
     if (!fast) Price(state, a);
     CheckFloatingPoint();
 
-    bool optimal = true;
-    for (int32_t j = 0; j < a && optimal; ++j) optimal = !(state.Sigma[j] > 0.0);
-    if (optimal) {
+    if (rules::IsOptimal(state.Sigma, a)) {
       state.ObjValue = BasisObjective(state);
       CheckFloatingPoint();
       state.SolveState = kUniqueOptimum;
@@ -219,9 +151,10 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
       }
     }
 
-    const bool bland = degenerate_run >= numerics::kDegenerateLimit;
-    const int32_t pos = EnteringColumn(state, a, bland);
-    const int32_t k = LeavingRow(state, pos, bland);
+    const bool bland = bland_switch.Bland();
+    const int32_t pos = rules::EnteringColumn(state.Sigma, a, bland);
+    const int32_t k = rules::LeavingRow(sm.Coef[pos], sm.Rhs, state.BasisCol, sm.RowCount, bland,
+                                        rules::kProgram, state.Theta);
     if (k < 0) throw SolveAbort{SolveMessage::kUnreliable};
     WatchPivotElement(ctx, pos, k);
     const bool degenerate = state.Theta[k] == 0.0;
@@ -233,7 +166,7 @@ void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
     }
     CheckFloatingPoint();
     WatchBasicValues(ctx);
-    degenerate_run = degenerate ? degenerate_run + 1 : 0;
+    bland_switch.AfterPivot(degenerate);
     CheckCancel(ctx);
   }
 }
@@ -263,15 +196,7 @@ void DriveOutArtificials(SolveContext& ctx) {
   const int32_t a = sm.ColCount - state.ArtCount;
   for (int32_t r = 0; r < sm.RowCount; ++r) {
     if (state.BasisCol[r] < a) continue;
-    int32_t best = -1;
-    double best_size = 0.0;
-    for (int32_t j = 0; j < a; ++j) {
-      const double size = std::fabs(sm.Coef[j][r]);
-      if (size > best_size) {
-        best = j;
-        best_size = size;
-      }
-    }
+    const int32_t best = rules::DriveOutColumn(sm.Coef, r, a);
     // A row with no non-zero entry is redundant: its artificial stays basic
     // at 0.0, and no later pivot can change that row.
     if (best < 0) continue;
@@ -319,11 +244,9 @@ void SolveAndExtract(SolveContext& ctx) {
 
   const int32_t n = store.VarCount;
   const CopyColumns copies(store);
-  for (int32_t j = 0; j < sm.ColCount - state.ArtCount; ++j) {
-    if (state.IsBasic[j] || state.Sigma[j] != 0.0) continue;
-    if (copies.PartnerIsBasic(state.IsBasic, j)) continue;
-    state.SolveState = kManyOptima;
-  }
+  state.SolveState =
+      rules::OptimumKind(state.IsBasic, state.Sigma, sm.ColCount - state.ArtCount,
+                         [&](int32_t j) { return copies.PartnerIsBasic(state.IsBasic, j); });
 
   for (int32_t k = 0; k < sm.RowCount; ++k) {
     const int32_t c = state.BasisCol[k];

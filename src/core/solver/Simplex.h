@@ -3,10 +3,13 @@
 // Each iteration prices every column in use from scratch (Sigma, reduced
 // costs of the maximisation form), stops when none is positive, declares the
 // objective unbounded when any column with a positive reduced cost has no
-// positive entry, and otherwise pivots: the largest reduced cost enters
-// (lowest index on ties), the smallest ratio leaves (lowest row on ties).
-// After 50 degenerate pivots in a row, Bland's rule takes over until a pivot
-// moves the objective again. All comparisons are exact.
+// positive entry, and otherwise pivots by the rules of TableauRules.h (the
+// program's rule set): the largest reduced cost enters (lowest index on
+// ties), the smallest ratio leaves (lowest row on ties), and after
+// kDegenerateLimit degenerate pivots in a row Bland's rule takes over until
+// a pivot moves the objective again. All comparisons are exact. Around the
+// rules this loop keeps the guards (Numerics.h), the fast engine, the
+// observer and the progress link.
 #pragma once
 
 #include <cstdint>

@@ -35,8 +35,6 @@ struct SolverState {
   TStandardModel StdModel;
   bool NeedPhase1 = false;
   int32_t ArtCount = 0;
-  int32_t AddedCols = 0;
-  int32_t ArtAdded = 0;
   std::vector<uint8_t> UnitCol;
   std::vector<uint8_t> RowCovered;
   std::vector<uint8_t> IsBasic;

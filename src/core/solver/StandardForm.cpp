@@ -5,7 +5,6 @@
 namespace tarnel {
 namespace {
 
-bool IsGreaterEqual(Relation rel) { return rel == Relation::kGreaterEqual; }
 bool IsEqual(Relation rel) { return rel == Relation::kEqual; }
 bool IsLessEqual(Relation rel) { return rel == Relation::kLessEqual; }
 
@@ -31,6 +30,64 @@ bool CopyColumns::PartnerIsBasic(const std::vector<uint8_t>& is_basic, int32_t j
 double DecisionCost(const ModelStore& store, const SolverState& state, int32_t j) {
   const double c = store.CostVec[static_cast<size_t>(j)];
   return state.IsMin ? -c : c;
+}
+
+int32_t ColumnLayout::Partner(int32_t c) const {
+  if (Kind[c] == ColumnKind::kDecision) return CopyCol[Owner[c]];
+  if (Kind[c] == ColumnKind::kCopy) return Owner[c];
+  return -1;
+}
+
+ColumnLayout LayoutFromAnalysis(const ModelStore& store, const SolverState& state) {
+  ColumnLayout layout;
+  const int32_t n = store.VarCount;
+  const int32_t m = store.ConsCount;
+  const int32_t cols = state.StdModel.ColCount;
+  layout.VarCount = n;
+  layout.RowCount = m;
+  layout.ColCount = cols;
+  layout.ArtCount = state.ArtCount;
+  layout.Kind.assign(static_cast<size_t>(cols), ColumnKind::kDecision);
+  layout.Owner.assign(static_cast<size_t>(cols), 0);
+  layout.CopyCol.assign(static_cast<size_t>(n), -1);
+  layout.SlackCol.assign(static_cast<size_t>(m), -1);
+  layout.ArtCol.assign(static_cast<size_t>(m), -1);
+  int32_t next = 0;
+  for (int32_t j = 0; j < n; ++j) layout.Owner[next++] = j;
+  for (int32_t j = 0; j < n; ++j) {
+    if (!IsFree(store, j)) continue;
+    layout.CopyCol[j] = next;
+    layout.CopyOf.push_back(j);
+    layout.Kind[next] = ColumnKind::kCopy;
+    layout.Owner[next++] = j;
+  }
+  // Slack and surplus columns follow in row order; artificial columns are
+  // counted from the last column backwards.
+  int32_t artificial = cols;
+  for (int32_t i = 0; i < m; ++i) {
+    const Relation rel = store.ConsType[i];
+    if (rel != Relation::kEqual) {
+      layout.SlackCol[i] = next;
+      layout.Kind[next] =
+          rel == Relation::kGreaterEqual ? ColumnKind::kSurplus : ColumnKind::kSlack;
+      layout.Owner[next++] = i;
+    }
+    if (rel != Relation::kLessEqual && !state.RowCovered[i]) {
+      layout.ArtCol[i] = --artificial;
+      layout.Kind[artificial] = ColumnKind::kArtificial;
+      layout.Owner[artificial] = i;
+    }
+  }
+  return layout;
+}
+
+ColumnLayout ColumnLayoutOf(const ModelStore& store) {
+  ModelStore scratch = store;
+  SolverState state;
+  state.StdModel.ColCount = store.VarCount;
+  state.StdModel.RowCount = store.ConsCount;
+  AnalyseModel(scratch, state);
+  return LayoutFromAnalysis(scratch, state);
 }
 
 void AnalyseModel(ModelStore& store, SolverState& state) {
@@ -95,20 +152,6 @@ void AnalyseModel(ModelStore& store, SolverState& state) {
   }
 }
 
-void AddColumn(const ModelStore& store, SolverState& state, int32_t row, bool artificial,
-               double value) {
-  TStandardModel& sm = state.StdModel;
-  ++state.AddedCols;
-  // Artificial columns are counted from the last column backwards; the
-  // others follow the copy, slack and surplus columns placed so far.
-  const int32_t col = artificial ? sm.ColCount - state.ArtAdded
-                                 : store.VarCount - 1 + state.AddedCols - state.ArtAdded;
-  std::vector<double>& c = sm.Coef[col];
-  c.assign(static_cast<size_t>(sm.RowCount), 0.0);
-  c[row] = value;
-  if (value == 1.0) state.IsBasic[col] = 1;
-}
-
 void BuildStandardForm(const ModelStore& store, SolverState& state) {
   TStandardModel& sm = state.StdModel;
   const int32_t n = store.VarCount;
@@ -128,38 +171,31 @@ void BuildStandardForm(const ModelStore& store, SolverState& state) {
 
   for (int32_t i = 0; i < m; ++i) sm.Rhs[i] = store.RhsVec[i];
 
-  state.AddedCols = 0;
-  state.ArtAdded = 0;
-  for (int32_t j = 0; j < n; ++j) {
-    sm.Coef[j] = store.CoefMatrix[j];
-    sm.Cost[j] = DecisionCost(store, state, j);
-    if (IsFree(store, j)) {
-      ++state.AddedCols;
-      const int32_t copy = n + state.AddedCols - 1;
-      for (int32_t i = 0; i < m; ++i) sm.Coef[copy][i] = -store.CoefMatrix[j][i];
-      // The copy column is the variable's negative part: its objective entry
-      // is the negated entry of the variable's own column.
-      sm.Cost[copy] = -sm.Cost[j];
-    } else {
-      state.AnyNonNeg = true;
-    }
-  }
-
-  for (int32_t i = 0; i < m; ++i) {
-    const Relation rel = store.ConsType[i];
-    if (IsGreaterEqual(rel)) {
-      AddColumn(store, state, i, false, -1.0);
-      if (!state.RowCovered[i]) {
-        ++state.ArtAdded;
-        AddColumn(store, state, i, true, 1.0);
-      }
-    } else if (IsEqual(rel)) {
-      if (!state.RowCovered[i]) {
-        ++state.ArtAdded;
-        AddColumn(store, state, i, true, 1.0);
-      }
-    } else {
-      AddColumn(store, state, i, false, 1.0);
+  // Column by column as the layout says; a copy column follows its
+  // variable's own column, so the own column's cost is set by then.
+  const ColumnLayout layout = LayoutFromAnalysis(store, state);
+  for (int32_t c = 0; c < sm.ColCount; ++c) {
+    const int32_t owner = layout.Owner[c];
+    std::vector<double>& column = sm.Coef[c];
+    switch (layout.Kind[c]) {
+      case ColumnKind::kDecision:
+        column = store.CoefMatrix[owner];
+        sm.Cost[c] = DecisionCost(store, state, owner);
+        if (!IsFree(store, owner)) state.AnyNonNeg = true;
+        break;
+      case ColumnKind::kCopy:
+        // The variable's negative part: negated coefficients and cost.
+        for (int32_t i = 0; i < m; ++i) column[i] = -store.CoefMatrix[owner][i];
+        sm.Cost[c] = -sm.Cost[owner];
+        break;
+      case ColumnKind::kSurplus:
+        column[owner] = -1.0;
+        break;
+      case ColumnKind::kSlack:
+      case ColumnKind::kArtificial:
+        column[owner] = 1.0;
+        state.IsBasic[c] = 1;
+        break;
     }
   }
 

@@ -27,15 +27,40 @@ void AnalyseModel(ModelStore& store, SolverState& state);
 // Sizes and fills the tableau and the basis arrays; ends with BuildBasisList.
 void BuildStandardForm(const ModelStore& store, SolverState& state);
 
-// Adds one slack, surplus or artificial column for the row.
-void AddColumn(const ModelStore& store, SolverState& state, int32_t row, bool artificial,
-               double value);
-
 // BasisCol from the IsBasic flags, BasisCost from the current Cost row.
 void BuildBasisList(SolverState& state);
 
 // Objective entry of decision column j in the maximisation form.
 [[nodiscard]] double DecisionCost(const ModelStore& store, const SolverState& state, int32_t j);
+
+// What each tableau column stands for, as BuildStandardForm lays them out:
+// the one description of the layout that the solver, the exact paths, the
+// analysis, the step view and the exact helper's protocol all read.
+enum class ColumnKind : uint8_t { kDecision, kCopy, kSlack, kSurplus, kArtificial };
+
+struct ColumnLayout {
+  int32_t VarCount = 0;
+  int32_t RowCount = 0;
+  int32_t ColCount = 0;
+  int32_t ArtCount = 0;
+  std::vector<ColumnKind> Kind;   // per column
+  std::vector<int32_t> Owner;     // per column: its variable (decision, copy) or its row
+  std::vector<int32_t> CopyCol;   // per variable: its copy column, or -1
+  std::vector<int32_t> SlackCol;  // per row: its slack or surplus column, or -1
+  std::vector<int32_t> ArtCol;    // per row: its artificial column, or -1
+  std::vector<int32_t> CopyOf;    // per copy column in order: its variable
+
+  // The other column of a free variable (own <-> copy), or -1.
+  [[nodiscard]] int32_t Partner(int32_t c) const;
+};
+
+// The layout for the store's rows as they stand, given the state that
+// AnalyseModel left (RowCovered, ColCount, ArtCount).
+[[nodiscard]] ColumnLayout LayoutFromAnalysis(const ModelStore& store, const SolverState& state);
+
+// The same for a store whose rows a solve has already rewritten: runs
+// AnalyseModel on a scratch copy (the rewrite then changes nothing).
+[[nodiscard]] ColumnLayout ColumnLayoutOf(const ModelStore& store);
 
 // Where the copy columns of the free variables stand: the copy of the k-th
 // free variable (in variable order) is column VarCount + k.

@@ -24,11 +24,14 @@
 #include <vector>
 
 #include "core/exact/RationalTableau.h"
+#include "core/solver/Numerics.h"
 #include "core/steps/StepRecord.h"
 
 namespace tarnel {
 
-inline constexpr double kDriftTolerance = 1e-9;
+// A figure of the floating-point solve drifts from its exact value beyond
+// rounding residue (numerics::kResidueRelative, relative to the exact value).
+inline constexpr double kDriftTolerance = numerics::kResidueRelative;
 inline constexpr int32_t kMaxExactDigits = 2000;
 
 enum class DriftPart { kCoef, kRhs, kSigma, kTheta };

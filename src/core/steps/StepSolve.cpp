@@ -10,12 +10,8 @@ namespace tarnel {
 const char* TooLargeText() { return "该模型太大，单纯形表最多显示 60 列、40 行"; }
 
 TableauSize TableauSizeOf(const ModelStore& model) {
-  ModelStore store = model;
-  SolverState state;
-  state.StdModel.ColCount = store.VarCount;
-  state.StdModel.RowCount = store.ConsCount;
-  AnalyseModel(store, state);
-  return {state.StdModel.ColCount, state.StdModel.RowCount};
+  const ColumnLayout layout = ColumnLayoutOf(model);
+  return {layout.ColCount, layout.RowCount};
 }
 
 bool FitsStepView(const TableauSize& size) {

@@ -165,19 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
                     .Obj = 4,
                     .Solution = {4, 0},
                     .Pivots = 1},
-        // A free variable, minimised against a row that is rewritten.
-        OutcomeCase{.Name = "FreeVariableOnARewrittenRow",
-                    .Model = {.OptType = 1,
-                              .Cost = {1},
-                              .Signs = {"无约束"},
-                              .A = {{1}},
-                              .Rel = {kGe},
-                              .Rhs = {-3}},
-                    .Message = SolveMessage::kNone,
-                    .State = kUniqueOptimum,
-                    .Obj = 3,
-                    .Solution = {-3},
-                    .Pivots = 1},
         // The unit column x1 lies in a "<=" row: it must not take the row
         // from the slack, or two basic columns would share it.
         OutcomeCase{.Name = "UnitColumnInLessEqualRowIsOrdinary",

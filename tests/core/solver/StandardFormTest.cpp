@@ -50,6 +50,26 @@ TEST(StandardFormTest, ColumnLayoutWithFreeVariableAndArtificials) {
   EXPECT_EQ(sm.Cost, (std::vector<double>{1, 1, -1, 0, 0, 0, 0}));
 }
 
+// The one description of the layout says what each of those columns is.
+TEST(StandardFormTest, ColumnLayoutNamesEveryColumn) {
+  const ModelStore store = MakeStore(
+      {0, {1, 1}, {">=0", "无约束"}, {{1, 2}, {3, 4}, {5, 6}}, {">=", "<=", "="}, {1, 2, 3}});
+  const ColumnLayout layout = ColumnLayoutOf(store);
+  using K = ColumnKind;
+  ASSERT_EQ(layout.ColCount, 7);
+  EXPECT_EQ(layout.ArtCount, 2);
+  EXPECT_EQ(layout.Kind, (std::vector<K>{K::kDecision, K::kDecision, K::kCopy, K::kSurplus,
+                                         K::kSlack, K::kArtificial, K::kArtificial}));
+  EXPECT_EQ(layout.Owner, (std::vector<int32_t>{0, 1, 1, 0, 1, 2, 0}));
+  EXPECT_EQ(layout.CopyCol, (std::vector<int32_t>{-1, 2}));
+  EXPECT_EQ(layout.SlackCol, (std::vector<int32_t>{3, 4, -1}));
+  EXPECT_EQ(layout.ArtCol, (std::vector<int32_t>{6, -1, 5}));
+  EXPECT_EQ(layout.Partner(1), 2);
+  EXPECT_EQ(layout.Partner(2), 1);
+  EXPECT_EQ(layout.Partner(0), -1);
+  EXPECT_EQ(layout.Partner(3), -1);
+}
+
 TEST(StandardFormTest, UnitDecisionColumnCoversItsGreaterEqualRow) {
   struct Case {
     double Entry;
