@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     }
     const OursRun ours = RunOurs(imported.Store, seconds);
     const GlpsolRun glpsol =
-        RunGlpsol("--freemps", mps.Path(), imported.Store.OptType == 0, seconds);
+        RunGlpsol("--freemps", mps.Path(), !IsMinimise(imported.Store), seconds);
     ours_total += ours.Seconds;
     glpsol_total += glpsol.Seconds;
     const IntegerResult& r = ours.Result;

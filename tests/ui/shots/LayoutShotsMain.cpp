@@ -56,10 +56,10 @@ tarnel::ModelStore Model(int n, int m) {
   tarnel::ModelStore s;
   s.VarCount = n;
   s.ConsCount = m;
-  s.OptType = Direction::kMax;
+  s.OptType = tarnel::Direction::kMax;
   tarnel::AllocModel(s);
-  for (int j = 0; j < n; ++j) s.VarSign[j] = Sign::kNonNeg;
-  for (int i = 0; i < m; ++i) s.ConsType[i] = Relation::kLessEqual;
+  for (int j = 0; j < n; ++j) s.VarSign[j] = tarnel::Sign::kNonNeg;
+  for (int i = 0; i < m; ++i) s.ConsType[i] = tarnel::Relation::kLessEqual;
   return s;
 }
 
