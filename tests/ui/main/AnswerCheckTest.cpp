@@ -67,7 +67,7 @@ TEST_F(AnswerCheckTest, PlantedWrongAnswerIsCaughtAndReplaced) {
 TEST_F(AnswerCheckTest, NoOptimumNoCheck) {
   // X1 >= 7, 2X2 <= 12, 3X1 + 2X2 <= 18: no feasible point.
   SampleModel m = MaxSample();
-  m.Store.ConsType = {">=", "<=", "<="};
+  m.Store.ConsType = {Relation::kGreaterEqual, Relation::kLessEqual, Relation::kLessEqual};
   m.Store.RhsVec = {7, 12, 18};
   wizard_model_ = m;
   Trigger(kMenuWizard);
