@@ -253,7 +253,8 @@ TEST_F(CliTest, RefusedModelGetsTheExactAnswerAndTheNote) {
   store.CostVec = {6, 7, 0};
   store.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kNonNeg};
   store.CoefMatrix = {{-2, -1, 0, -5}, {9, -8, 0, -3}, {5, 4, 5, 7}};
-  store.ConsType = {Relation::kEqual, Relation::kGreaterEqual, Relation::kLessEqual, Relation::kGreaterEqual};
+  store.ConsType = {Relation::kEqual, Relation::kGreaterEqual, Relation::kLessEqual,
+                    Relation::kGreaterEqual};
   store.RhsVec = {26, 8, 25, 12};
   const fs::path in = Write("refused.lpd", store, SolveOutcome{});
   const CliResult result = Run({"solve", in.string()});
@@ -276,7 +277,8 @@ TEST_F(CliTest, ManyOptimaOnlyWhenTheOptimalFaceHoldsASecondPoint) {
   store.CostVec = {-1, 0};
   store.VarSign = {Sign::kNonNeg, Sign::kNonNeg};
   store.CoefMatrix = {{0, 1, 2, 0}, {6, 4, 4, 10}};
-  store.ConsType = {Relation::kGreaterEqual, Relation::kGreaterEqual, Relation::kLessEqual, Relation::kLessEqual};
+  store.ConsType = {Relation::kGreaterEqual, Relation::kGreaterEqual, Relation::kLessEqual,
+                    Relation::kLessEqual};
   store.RhsVec = {30, 19, 36, 50};
   const fs::path in = Write("degenerate.lpd", store, SolveOutcome{});
   const CliResult result = Run({"solve", in.string(), "--verify"});

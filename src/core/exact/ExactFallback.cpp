@@ -87,7 +87,9 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   auto refusal = [&]() {
     const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
     if (cancelled) return SolveMessage::kCancelled;
-    const SolveMessage end = state.StoppedAtDoubt ? Solve(store, state, {.Progress = progress, .Engine = engine}) : message;
+    const SolveMessage end = state.StoppedAtDoubt
+                                 ? Solve(store, state, {.Progress = progress, .Engine = engine})
+                                 : message;
     const bool timed_out = t.Tier2Ran && t.Tier2 == HelperStatus::kTimedOut;
     return timed_out && NumericRefusal(end) ? SolveMessage::kExactTimedOut : end;
   };

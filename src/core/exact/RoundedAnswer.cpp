@@ -55,7 +55,7 @@ bool RoundedOptimumHolds(const ModelStore& store, const ExactResult& result) {
     const Relation rel = store.ConsType[i];
     const long double excess = rel == Relation::kLessEqual      ? std::max(0.0L, lhs - rhs)
                                : rel == Relation::kGreaterEqual ? std::max(0.0L, rhs - lhs)
-                                                         : lhs - rhs;
+                                                                : lhs - rhs;
     if (!Within(excess, scale)) return false;
   }
   return true;

@@ -33,7 +33,7 @@ bool ColumnInterval(const TwoVariableGraph& graph, const mpq_class& x, mpq_class
       const int s = sgn(rest);
       const bool holds = row.Relation == Relation::kLessEqual      ? s >= 0
                          : row.Relation == Relation::kGreaterEqual ? s <= 0
-                                                                        : s == 0;
+                                                                   : s == 0;
       if (!holds) return false;
       continue;
     }

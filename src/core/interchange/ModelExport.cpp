@@ -78,7 +78,6 @@ void AppendLpKindSection(std::string& text, const ModelStore& store, VarKind kin
   if (names.empty()) return;
   text += title;
   text += '\n' + names + '\n';
-
 }
 
 }  // namespace

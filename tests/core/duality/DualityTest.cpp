@@ -211,7 +211,8 @@ TEST(DualityTest, SavedDualStoresNonPositiveVariablesNegated) {
   EXPECT_EQ(saved.OptType, Direction::kMin);
   EXPECT_EQ(saved.CostVec, (std::vector<double>{4, -1}));
   EXPECT_EQ(saved.CoefMatrix, (std::vector<std::vector<double>>{{1, 1}, {-1, 1}}));
-  EXPECT_EQ(saved.ConsType, (std::vector<Relation>{Relation::kGreaterEqual, Relation::kGreaterEqual}));
+  EXPECT_EQ(saved.ConsType,
+            (std::vector<Relation>{Relation::kGreaterEqual, Relation::kGreaterEqual}));
   EXPECT_EQ(saved.RhsVec, (std::vector<double>{3, 2}));
   EXPECT_EQ(saved.VarSign, (std::vector<Sign>{Sign::kNonNeg, Sign::kNonNeg}));
   EXPECT_EQ(DualFileNote(dual), "模型文件只能保存>=0和无约束的变量，文件中 X2=-Y2（其余 Xi=Yi）");

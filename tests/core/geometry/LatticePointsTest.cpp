@@ -27,7 +27,9 @@ bool Feasible(const ModelStore& s, long x, long y) {
         ExactFromDouble(s.CoefMatrix[0][i]) * x + ExactFromDouble(s.CoefMatrix[1][i]) * y;
     const mpq_class rhs = ExactFromDouble(s.RhsVec[i]);
     const Relation rel = s.ConsType[i];
-    if (rel == Relation::kGreaterEqual ? lhs < rhs : rel == Relation::kEqual ? lhs != rhs : lhs > rhs) {
+    if (rel == Relation::kGreaterEqual ? lhs < rhs
+        : rel == Relation::kEqual      ? lhs != rhs
+                                       : lhs > rhs) {
       return false;
     }
   }

@@ -42,8 +42,7 @@ TEST(IntegerMarkersTest, LpGeneralAndBinarySectionsSetTheKinds) {
                                        .Rel = {"<=", "<="},
                                        .Rhs = {7.5, 4}},
                                     {C, I, B, I}));
-  EXPECT_EQ(result.Notes,
-            (std::vector<std::string>{"变量“y”（X2）有上界 4，另加约束2：X2 <= 4"}));
+  EXPECT_EQ(result.Notes, (std::vector<std::string>{"变量“y”（X2）有上界 4，另加约束2：X2 <= 4"}));
 }
 
 TEST(IntegerMarkersTest, MpsMarkersAndBvAndUiBounds) {
