@@ -25,7 +25,9 @@ constexpr Sign kSigns[] = {Sign::kNonNeg, Sign::kFree};
 constexpr Relation kRelations[] = {Relation::kLessEqual, Relation::kEqual, Relation::kGreaterEqual};
 
 bool SameDoubles(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  // An empty vector may have no storage at all: memcmp must not see its null data().
+  if (a.size() != b.size()) return false;
+  return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 }  // namespace
