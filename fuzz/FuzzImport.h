@@ -48,10 +48,9 @@ inline bool StoreWithinRules(const ModelStore& s) {
       s.RhsVec.size() != static_cast<size_t>(s.ConsCount)) {
     return false;
   }
-  bool any_cost = false;
+  // An all-zero objective (a feasibility model) is a model like any other.
   for (const double c : s.CostVec) {
     if (!std::isfinite(c)) return false;
-    any_cost = any_cost || c != 0.0;
   }
   for (const double r : s.RhsVec) {
     if (!std::isfinite(r)) return false;
@@ -61,7 +60,7 @@ inline bool StoreWithinRules(const ModelStore& s) {
       if (!std::isfinite(a)) return false;
     }
   }
-  return any_cost && (s.OptType == Direction::kMax || s.OptType == Direction::kMin);
+  return s.OptType == Direction::kMax || s.OptType == Direction::kMin;
 }
 
 // The reason is Chinese: it starts with a line number or a Chinese word,
