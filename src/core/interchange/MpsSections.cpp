@@ -98,8 +98,10 @@ MpsSections TakeMpsSections(std::string& text) {
     std::vector<std::string_view> words = comment ? std::vector<std::string_view>{} : Words(line);
     if (indicator) {
       scan.EndSection(section);
-      const std::string_view head = words.front();
-      words.erase(words.begin());
+      // A line of only a vertical tab or form feed starts a section with no
+      // name: nothing of ours.
+      const std::string_view head = words.empty() ? std::string_view() : words.front();
+      if (!words.empty()) words.erase(words.begin());
       section = head == "OBJSENSE"  ? Section::kSense
                 : head == "OBJNAME" ? Section::kName
                 : head == "ROWS"    ? Section::kRows
