@@ -19,21 +19,13 @@
 #include "core/exact/ExactFallback.h"
 #include "core/solver/Solve.h"
 #include "ui/main/ReportFont.h"
+#include "ui/platform/JoinedLines.h"
 #include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
 namespace {
 
 const QString kWorking = QStringLiteral("正在计算对偶问题的最优解……");
-
-QString Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return QString::fromStdString(text);
-}
 
 }  // namespace
 
@@ -87,12 +79,12 @@ void DualWindow::Refresh() {
   if (!integer && shown != kUniqueOptimum && shown != kManyOptima) {
     std::vector<std::string> lines = model_lines;
     for (std::string& line : DualOutcomeLines(app_.Store, shown, nullptr)) lines.push_back(line);
-    text_->setPlainText(Joined(lines));
+    text_->setPlainText(JoinedLines(lines));
     copy_->setEnabled(true);
     emit Finished();
     return;
   }
-  text_->setPlainText(Joined(model_lines) + QLatin1Char('\n') + kWorking);
+  text_->setPlainText(JoinedLines(model_lines) + QLatin1Char('\n') + kWorking);
   copy_->setEnabled(false);
 
   // The worker solves its own copy of the model: the main window may show
@@ -111,7 +103,7 @@ void DualWindow::Refresh() {
     for (std::string& line : DualOutcomeLines(store, state.SolveState, &solution)) {
       lines.push_back(line);
     }
-    const QString text = Joined(lines);
+    const QString text = JoinedLines(lines);
     QMetaObject::invokeMethod(
         qApp,
         [self, generation, text] {

@@ -18,21 +18,11 @@
 #include "core/explain/OptimalFace.h"
 #include "core/explain/OptimumText.h"
 #include "ui/main/ReportFont.h"
+#include "ui/platform/JoinedLines.h"
 #include "ui/platform/WindowKeys.h"
 
 namespace tarnel {
-namespace {
-
-QString Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += lines[i];
-  }
-  return QString::fromStdString(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ExplainWindow::ExplainWindow(const AppState& app, QWidget* parent)
     : QWidget(parent, Qt::Window), app_(app) {
@@ -105,11 +95,11 @@ void ExplainWindow::Refresh() {
       (void)SettleManyOptima(solved, state, &cancel->CancelRequested);
       const FaceVerdict v = DecideOptimalFace(solved, state, {}, &cancel->CancelRequested);
       if (cancel->CancelRequested.load()) return;
-      text = Joined(OptimumLines(v, format));
+      text = JoinedLines(OptimumLines(v, format));
     } else {
       const Explanation e = ExplainOutcome(store, outcome.SolveState, &cancel->CancelRequested);
       if (e.Verdict == ExplainVerdict::kCancelled) return;
-      text = Joined(ExplanationLines(store, outcome, e, format));
+      text = JoinedLines(ExplanationLines(store, outcome, e, format));
     }
     QMetaObject::invokeMethod(
         qApp,
