@@ -124,12 +124,33 @@ template <class T>
   return pos;
 }
 
+// What a watcher of the dual simplex sees before each pivot (the step views
+// record it): the tableau as it stands, its reduced costs, the leaving row,
+// the entering column, the ratio |Sigma / a| that chose it and whether
+// Bland's rule chose the row. The watcher only reads; a run with one makes
+// the same pivots as a run without.
+template <class T>
+struct DualPivotEvent {
+  const Tableau<T>& Before;
+  const std::vector<T>& Sigma;
+  int32_t Row = -1;
+  int32_t Column = -1;
+  const T& Ratio;
+  bool Bland = false;
+};
+
+struct NoDualWatcher {
+  template <class Event>
+  void operator()(const Event& /*event*/) const {}
+};
+
 // Dual simplex pivots until every Rhs is non-negative or a row proves the
 // rows infeasible. Every column takes part in the pivots (blocked ones never
-// enter).
-template <class T>
+// enter). watch(DualPivotEvent<T>) is called before each pivot.
+template <class T, class Watcher = NoDualWatcher>
 [[nodiscard]] DualOutcome DualSimplex(Tableau<T>& t, const std::vector<uint8_t>& blocked,
-                                      const rules::RuleSet& rule_set = rules::kProgram) {
+                                      const rules::RuleSet& rule_set = rules::kProgram,
+                                      Watcher&& watch = Watcher{}) {
   DualOutcome out;
   const int64_t cap = numerics::kPivotCapFactor * (t.ColCount + t.RowCount);
   rules::BlandSwitch bland(rule_set);
@@ -150,6 +171,7 @@ template <class T>
       return out;
     }
     ++out.Pivots;
+    watch(DualPivotEvent<T>{t, sigma, r, pos, ratio, bland.Bland()});
     PivotTableau(t, pos, r, t.ColCount);
     bland.AfterPivot(ratio == 0);
   }
