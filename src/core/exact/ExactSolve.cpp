@@ -7,6 +7,7 @@
 
 #include "core/exact/ExactNumber.h"
 #include "core/solver/Numerics.h"
+#include "core/solver/PrimalSimplex.h"
 #include "core/solver/StandardForm.h"
 #include "core/solver/TableauRules.h"
 
@@ -18,88 +19,125 @@ using Clock = std::chrono::steady_clock;
 // What one run of iterations came to.
 enum class RunEnd { kOptimal, kUnbounded, kStopped };
 
-struct ExactRun {
-  ExactResult& Result;
-  RationalTableau& T;
-  std::vector<mpq_class>& Sigma;
-  SolveProgress* Progress;
-  Clock::time_point Deadline;
-  std::vector<mpq_class> Theta;
+// The step view's watcher on the exact path (ExactOptions::Observer): each
+// event gets a solver state rounded from the exact tableau, with the counts
+// of the start, so the recorder of the floating-point steps records the
+// exact path's pivots in decimals rounded from its fractions.
+class ExactWatch {
+ public:
+  ExactWatch(SolveObserver* observer, const SolverState& start)
+      : observer_(observer), view_(observer ? start : SolverState()) {}
+
+  void Notify(const RationalTableau& t, const std::vector<mpq_class>& sigma,
+              const std::vector<mpq_class>* theta, const SolveEvent& event) {
+    if (!observer_) return;
+    TStandardModel& sm = view_.StdModel;
+    view_.Sigma.assign(static_cast<size_t>(t.ColCount), 0.0);
+    for (int32_t j = 0; j < t.ColCount; ++j) {
+      sm.Cost[j] = NearestDouble(t.Cost[j]);
+      for (int32_t i = 0; i < t.RowCount; ++i) sm.Coef[j][i] = NearestDouble(t.Coef[j][i]);
+      if (j < static_cast<int32_t>(sigma.size())) view_.Sigma[j] = NearestDouble(sigma[j]);
+    }
+    view_.Theta.assign(static_cast<size_t>(t.RowCount), -1.0);
+    for (int32_t i = 0; i < t.RowCount; ++i) {
+      sm.Rhs[i] = NearestDouble(t.Rhs[i]);
+      if (theta) view_.Theta[i] = NearestDouble((*theta)[i]);
+    }
+    view_.IsBasic = t.IsBasic;
+    view_.BasisCol = t.BasisCol;
+    view_.BasisCost.resize(static_cast<size_t>(t.RowCount));
+    for (int32_t i = 0; i < t.RowCount; ++i) view_.BasisCost[i] = NearestDouble(t.BasisCost[i]);
+    observer_->Observe(view_, event);
+  }
+
+ private:
+  SolveObserver* observer_;
+  SolverState view_;
 };
 
-void Publish(const ExactRun& run) {
-  if (!run.Progress) return;
-  run.Progress->Pivots.store(run.Result.PivotCount, std::memory_order_relaxed);
-  run.Progress->Objective.store(NearestDouble(BasisObjectiveExact(run.T)),
-                                std::memory_order_relaxed);
-}
+// The exact side of the iterations (PrimalSimplex.h): the tableau policy in
+// rationals with the pivot count, progress, the pivot cap, Cancel and the
+// clock, and the watcher's events where the floating-point engine has them.
+class ExactPolicy : public TableauPolicy<mpq_class> {
+ public:
+  ExactPolicy(ExactResult& result, int32_t a, SolveProgress* progress, Clock::time_point deadline,
+              ExactWatch& watch)
+      : TableauPolicy<mpq_class>(result.Tableau, a, result.Sigma),
+        result_(result),
+        progress_(progress),
+        deadline_(deadline),
+        pivot_cap_(numerics::kPivotCapFactor * (t_.ColCount + t_.RowCount)),
+        watch_(watch) {}
 
-// A stop after a pivot: cancel first (the user asked), then the clock.
-std::optional<ExactStatus> StopAfterPivot(const ExactRun& run) {
-  if (run.Progress && run.Progress->CancelRequested.load(std::memory_order_relaxed)) {
-    return ExactStatus::kCancelled;
+  void OnOptimal() {
+    result_.ObjValue = BasisObjectiveExact(t_);
+    watch_.Notify(t_, sigma_, nullptr, {SolveEventKind::kOptimal, a_});
   }
-  if (Clock::now() >= run.Deadline) return ExactStatus::kOutOfTime;
-  return std::nullopt;
-}
+  [[nodiscard]] bool CountPivot() {
+    ++result_.PivotCount;
+    Publish();
+    if (result_.PivotCount < pivot_cap_) return true;
+    result_.Status = ExactStatus::kPivotCap;
+    return false;
+  }
+  void OnUnbounded(int32_t j) {
+    result_.ObjValue = 0;
+    watch_.Notify(t_, sigma_, nullptr, {SolveEventKind::kUnbounded, a_, j});
+  }
+  void BeforePivot(int32_t pos, int32_t k, bool bland) {
+    watch_.Notify(t_, sigma_, &theta_, {SolveEventKind::kPivot, a_, pos, k, bland});
+  }
+  // A stop after a pivot: cancel first (the user asked), then the clock.
+  [[nodiscard]] bool AfterPivot() {
+    if (progress_ && progress_->CancelRequested.load(std::memory_order_relaxed)) {
+      result_.Status = ExactStatus::kCancelled;
+      return false;
+    }
+    if (Clock::now() < deadline_) return true;
+    result_.Status = ExactStatus::kOutOfTime;
+    return false;
+  }
+
+ private:
+  void Publish() const {
+    if (!progress_) return;
+    progress_->Pivots.store(result_.PivotCount, std::memory_order_relaxed);
+    progress_->Objective.store(NearestDouble(BasisObjectiveExact(t_)), std::memory_order_relaxed);
+  }
+
+  ExactResult& result_;
+  SolveProgress* progress_;
+  Clock::time_point deadline_;
+  int64_t pivot_cap_;
+  ExactWatch& watch_;
+};
 
 // Iterations over the first a columns, as the floating-point Iterate.
-RunEnd Iterate(ExactRun& run, int32_t a) {
-  RationalTableau& t = run.T;
-  ExactResult& result = run.Result;
-  const int64_t pivot_cap = numerics::kPivotCapFactor * (t.ColCount + t.RowCount);
-  rules::BlandSwitch bland_switch(rules::kProgram);
-  run.Theta.resize(static_cast<size_t>(t.RowCount));
-  for (;;) {
-    PriceExact(t, a, run.Sigma);
-    if (rules::IsOptimal(run.Sigma, a)) {
-      result.ObjValue = BasisObjectiveExact(t);
+RunEnd Iterate(ExactResult& result, int32_t a, SolveProgress* progress, Clock::time_point deadline,
+               ExactWatch& watch) {
+  watch.Notify(result.Tableau, {}, nullptr, {SolveEventKind::kPhaseStart, a});
+  ExactPolicy policy(result, a, progress, deadline, watch);
+  switch (PrimalSimplex(policy, a, rules::kProgram).End) {
+    case PrimalEnd::kOptimal:
       return RunEnd::kOptimal;
-    }
-
-    ++result.PivotCount;
-    Publish(run);
-    if (result.PivotCount >= pivot_cap) {
-      result.Status = ExactStatus::kPivotCap;
-      return RunEnd::kStopped;
-    }
-
-    // Every column with a positive reduced cost is tested, not only the one
-    // that would enter.
-    for (int32_t j = 0; j < a; ++j) {
-      if (sgn(run.Sigma[j]) <= 0) continue;
-      bool any_positive = false;
-      for (int32_t i = 0; i < t.RowCount && !any_positive; ++i)
-        any_positive = sgn(t.Coef[j][i]) > 0;
-      if (!any_positive) {
-        result.ObjValue = 0;
-        return RunEnd::kUnbounded;
-      }
-    }
-
-    const bool bland = bland_switch.Bland();
-    const int32_t pos = rules::EnteringColumn(run.Sigma, a, bland);
-    // The unboundedness test above guarantees a row with a ratio.
-    const int32_t k = rules::LeavingRow(t.Coef[pos], t.Rhs, t.BasisCol, t.RowCount, bland,
-                                        rules::kProgram, run.Theta);
-    const bool degenerate = sgn(run.Theta[k]) == 0;
-    PivotExact(t, pos, k, a);
-    bland_switch.AfterPivot(degenerate);
-    if (const std::optional<ExactStatus> stop = StopAfterPivot(run)) {
-      result.Status = *stop;
-      return RunEnd::kStopped;
-    }
+    case PrimalEnd::kUnbounded:
+      return RunEnd::kUnbounded;
+    case PrimalEnd::kStopped:
+      break;
   }
+  return RunEnd::kStopped;
 }
 
 // Artificial columns that phase 1 left basic (at 0): each is pivoted out on
 // the entry of largest magnitude in its row (lowest column on ties) among the
 // non-artificial columns; a row without one is redundant and keeps it.
-void DriveOutArtificials(RationalTableau& t, int32_t a) {
+void DriveOutArtificials(RationalTableau& t, int32_t a, ExactWatch& watch) {
   for (int32_t r = 0; r < t.RowCount; ++r) {
     if (t.BasisCol[r] < a) continue;
     const int32_t best = rules::DriveOutColumn(t.Coef, r, a);
-    if (best >= 0) PivotExact(t, best, r, a);
+    if (best < 0) continue;
+    watch.Notify(t, {}, nullptr, {SolveEventKind::kDriveOut, a, best, r});
+    PivotExact(t, best, r, a);
   }
 }
 
@@ -164,7 +202,7 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
 
   result.Tableau = ExactTableau(start);
   RationalTableau& t = result.Tableau;
-  ExactRun run{result, t, result.Sigma, progress, deadline, {}};
+  ExactWatch watch(options.Observer, start);
   const int32_t cols = t.ColCount;
   const int32_t first_art = cols - start.ArtCount;
   if (progress) progress->Phase.store(0, std::memory_order_relaxed);
@@ -178,7 +216,7 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
     for (int32_t j = 0; j < cols; ++j) t.Cost[j] = j < first_art ? 0 : -1;
     RefreshBasisCost(t);
     if (progress) progress->Phase.store(1, std::memory_order_relaxed);
-    end = Iterate(run, cols);
+    end = Iterate(result, cols, progress, deadline, watch);
     if (end == RunEnd::kStopped) return result;
     if (end == RunEnd::kUnbounded) {
       result.SolveState = kUnbounded;
@@ -188,13 +226,14 @@ ExactResult ExactSolve(const ModelStore& store, const ExactOptions& options,
       result.SolveState = kInfeasible;
       return result;
     }
-    DriveOutArtificials(t, first_art);
+    DriveOutArtificials(t, first_art, watch);
     for (int32_t j = 0; j < first_art; ++j) t.Cost[j] = phase2[j];
     RefreshBasisCost(t);
+    watch.Notify(t, {}, nullptr, {SolveEventKind::kPhaseTwo, first_art});
     if (progress) progress->Phase.store(2, std::memory_order_relaxed);
-    end = Iterate(run, first_art);
+    end = Iterate(result, first_art, progress, deadline, watch);
   } else {
-    end = Iterate(run, cols);
+    end = Iterate(result, cols, progress, deadline, watch);
   }
   if (end == RunEnd::kStopped) return result;
   if (end == RunEnd::kUnbounded) {

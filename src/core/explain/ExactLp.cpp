@@ -6,115 +6,47 @@
 #include "core/exact/ExactNumber.h"
 #include "core/exact/RationalTableau.h"
 #include "core/explain/FloatGuide.h"
+#include "core/explain/SubsetForm.h"
+#include "core/solver/PrimalSimplex.h"
 #include "core/solver/TableauRules.h"
 
 namespace tarnel {
 namespace {
 
-// The standard form of one subset of rows, with where each part lives.
-struct SubsetForm {
-  RationalTableau T;
-  int32_t ArtStart = 0;              // first artificial column
-  std::vector<int32_t> CopyCol;      // per variable: its copy column, or -1
-  std::vector<int32_t> UnitCol;      // per subset row: its initial basic column
-  std::vector<int32_t> Orientation;  // per subset row: +1, or -1 when negated
-};
-
-SubsetForm BuildSubsetForm(const ExactLp& lp, std::span<const int32_t> rows) {
-  SubsetForm form;
-  const int32_t n = lp.VarCount;
-  const auto m = static_cast<int32_t>(rows.size());
-  std::vector<Relation> rel(static_cast<size_t>(m));
-  form.Orientation.assign(static_cast<size_t>(m), 1);
-  int32_t free_count = 0;
-  for (int32_t j = 0; j < n; ++j) free_count += lp.Free[j] != 0 ? 1 : 0;
-  int32_t slack_count = 0;
-  int32_t art_count = 0;
-  for (int32_t r = 0; r < m; ++r) {
-    rel[r] = lp.Rel[rows[r]];
-    if (sgn(lp.Rhs[rows[r]]) < 0) {
-      form.Orientation[r] = -1;
-      rel[r] = Flipped(rel[r]);
-    }
-    slack_count += rel[r] != Relation::kEqual ? 1 : 0;
-    art_count += rel[r] != Relation::kLessEqual ? 1 : 0;
-  }
-
-  RationalTableau& t = form.T;
-  t.RowCount = m;
-  t.ColCount = n + free_count + slack_count + art_count;
-  form.ArtStart = t.ColCount - art_count;
-  t.Cost.assign(static_cast<size_t>(t.ColCount), mpq_class(0));
-  t.Coef.assign(static_cast<size_t>(t.ColCount), std::vector<mpq_class>(static_cast<size_t>(m)));
-  t.Rhs.resize(static_cast<size_t>(m));
-  t.IsBasic.assign(static_cast<size_t>(t.ColCount), 0);
-  t.BasisCol.assign(static_cast<size_t>(m), -1);
-  form.CopyCol.assign(static_cast<size_t>(n), -1);
-  form.UnitCol.assign(static_cast<size_t>(m), -1);
-
-  int32_t next_copy = n;
-  for (int32_t j = 0; j < n; ++j) {
-    for (int32_t r = 0; r < m; ++r) {
-      const mpq_class& a = lp.Rows[rows[r]][j];
-      if (sgn(a) != 0) t.Coef[j][r] = form.Orientation[r] > 0 ? a : mpq_class(-a);
-    }
-    if (lp.Free[j] != 0) {
-      form.CopyCol[j] = next_copy;
-      for (int32_t r = 0; r < m; ++r) t.Coef[next_copy][r] = -t.Coef[j][r];
-      ++next_copy;
-    }
-  }
-  int32_t next_slack = next_copy;
-  int32_t next_art = form.ArtStart;
-  for (int32_t r = 0; r < m; ++r) {
-    const mpq_class& b = lp.Rhs[rows[r]];
-    t.Rhs[r] = form.Orientation[r] > 0 ? b : mpq_class(-b);
-    if (rel[r] != Relation::kEqual) {
-      const int32_t col = next_slack++;
-      t.Coef[col][r] = rel[r] == Relation::kLessEqual ? 1 : -1;
-      if (rel[r] == Relation::kLessEqual) form.UnitCol[r] = col;
-    }
-    if (rel[r] != Relation::kLessEqual) {
-      const int32_t col = next_art++;
-      t.Coef[col][r] = 1;
-      t.Cost[col] = -1;  // phase 1: maximise minus the sum of the artificials
-      form.UnitCol[r] = col;
-    }
-    t.IsBasic[form.UnitCol[r]] = 1;
-    t.BasisCol[r] = form.UnitCol[r];
-  }
-  RefreshBasisCost(t);
-  return form;
-}
-
 enum class Stop { kOptimal, kUnbounded };
 
-// The rules of TableauRules.h with the quick feasibility rule set: the
-// largest reduced cost (lowest index on ties) enters while pivots make
-// progress; among equal smallest ratios the row whose basic column is lowest
-// leaves; after its degenerate limit of pivots in a row that move nothing
-// (ratio 0), Bland's rule takes over until a pivot moves again. Bland's rule
-// cannot cycle, and a pivot that moves raises the objective, so no basis
-// comes back: every call ends. On kUnbounded, entering names a column with a
-// positive reduced cost and no positive entry.
+// The tableau policy with the caller's cancel flag, looked at before the
+// first iteration and after every pivot.
+class ExplainPolicy : public TableauPolicy<mpq_class> {
+ public:
+  ExplainPolicy(RationalTableau& t, int32_t a, std::vector<mpq_class>& sigma,
+                const std::atomic<bool>* cancel)
+      : TableauPolicy<mpq_class>(t, a, sigma), cancel_(cancel) {}
+  [[nodiscard]] bool AfterPivot() const {
+    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw ExplainCancelled{};
+    return true;
+  }
+
+ private:
+  const std::atomic<bool>* cancel_;
+};
+
+// The engine's iterations (PrimalSimplex.h) with the quick feasibility rule
+// set: the largest reduced cost (lowest index on ties) enters while pivots
+// make progress; among equal smallest ratios the row whose basic column is
+// lowest leaves; after its degenerate limit of pivots in a row that move
+// nothing (ratio 0), Bland's rule takes over until a pivot moves again.
+// Bland's rule cannot cycle, and a pivot that moves raises the objective, so
+// no basis comes back: every call ends. On kUnbounded, entering names a
+// column with a positive reduced cost and no positive entry.
 Stop RunSimplex(RationalTableau& t, int32_t columns_used, int32_t& entering,
                 const std::atomic<bool>* cancel) {
   std::vector<mpq_class> sigma;
-  std::vector<mpq_class> theta(static_cast<size_t>(t.RowCount));
-  rules::BlandSwitch bland_switch(rules::kQuickFeasibility);
-  for (;;) {
-    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw ExplainCancelled{};
-    entering = -1;
-    PriceExact(t, columns_used, sigma);
-    if (rules::IsOptimal(sigma, columns_used)) return Stop::kOptimal;
-    const bool bland = bland_switch.Bland();
-    entering = rules::EnteringColumn(sigma, columns_used, bland);
-    const int32_t leaving = rules::LeavingRow(t.Coef[entering], t.Rhs, t.BasisCol, t.RowCount,
-                                              bland, rules::kQuickFeasibility, theta);
-    if (leaving < 0) return Stop::kUnbounded;
-    bland_switch.AfterPivot(sgn(theta[leaving]) == 0);
-    PivotExact(t, entering, leaving, columns_used);
-  }
+  ExplainPolicy policy(t, columns_used, sigma, cancel);
+  (void)policy.AfterPivot();
+  const PrimalOutcome out = PrimalSimplex(policy, columns_used, rules::kQuickFeasibility);
+  entering = out.Column;
+  return out.End == PrimalEnd::kUnbounded ? Stop::kUnbounded : Stop::kOptimal;
 }
 
 // Variable values of the basic solution (or of a direction given per column).

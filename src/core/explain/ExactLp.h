@@ -10,14 +10,10 @@
 // (ExactFromDouble): the numbers as the user typed them. Nothing here uses
 // floating point; every verdict is exact.
 //
-// Standard form of a subset (built here, not by the solver's AnalyseModel,
-// because the subset changes from test to test): a row with a negative
-// right-hand side is negated (its relation swapped) so that every right-hand
-// side is >= 0; then the columns are, in this order, one per variable, one
-// copy (negated coefficients) per free variable, one slack (+1, "<=") or
-// surplus (-1, ">=") per non-"=" row, and one artificial per ">=" or "=" row.
-// The initial basis is the slack of each "<=" row and the artificial of every
-// other row, so each row starts with a unit column of its own.
+// Standard form of a subset: SubsetForm.h (built there, not by the solver's
+// AnalyseModel, because the subset changes from test to test). The
+// iterations are the engine's (core/solver/PrimalSimplex.h) with the quick
+// feasibility rule set.
 #pragma once
 
 #include <gmpxx.h>

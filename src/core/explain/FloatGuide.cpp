@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/explain/SubsetForm.h"
 #include "core/solver/Numerics.h"
+#include "core/solver/PrimalSimplex.h"
+#include "core/solver/Tableau.h"
 
 namespace tarnel {
 namespace {
@@ -15,142 +18,89 @@ constexpr double kZero = 1e-9;
 // A phase-1 optimum above -kInfeasible * max(1, largest rhs) counts as
 // feasible: then there is nothing to guess.
 constexpr double kInfeasible = 1e-7;
-// Degenerate pivots in a row before the entering column is the lowest-index
-// one (Bland), as in the exact test.
-constexpr int kDegenerateRun = numerics::kQuickFeasibilityDegenerateLimit;
 
-struct FloatTableau {
-  int32_t Cols = 0;
-  int32_t Rows = 0;
-  std::vector<double> Cost;
-  std::vector<double> Rhs;
-  std::vector<std::vector<double>> Coef;  // Coef[j][i]
-  std::vector<int32_t> BasisCol;
-  std::vector<uint8_t> IsBasic;
-  std::vector<int32_t> UnitCol;  // per row: its initial basic column
+// The exact test's standard form (SubsetForm.h) in binary64, with the unit
+// column each row started from.
+struct GuessTableau {
+  FloatTableau T;
+  std::vector<int32_t> UnitCol;
 };
 
-FloatTableau Build(const ExactLp& lp, std::span<const int32_t> rows) {
-  FloatTableau t;
-  const int32_t n = lp.VarCount;
-  const auto m = static_cast<int32_t>(rows.size());
-  int32_t free_count = 0;
-  for (int32_t j = 0; j < n; ++j) free_count += lp.Free[j] != 0 ? 1 : 0;
-  std::vector<double> sign(static_cast<size_t>(m), 1.0);
-  std::vector<Relation> rel(static_cast<size_t>(m));
-  int32_t slacks = 0;
-  int32_t arts = 0;
-  for (int32_t r = 0; r < m; ++r) {
-    rel[r] = lp.Rel[rows[r]];
-    if (sgn(lp.Rhs[rows[r]]) < 0) {
-      sign[r] = -1.0;
-      rel[r] = Flipped(rel[r]);
-    }
-    slacks += rel[r] != Relation::kEqual ? 1 : 0;
-    arts += rel[r] != Relation::kLessEqual ? 1 : 0;
+GuessTableau Build(const ExactLp& lp, std::span<const int32_t> rows) {
+  const SubsetForm form = BuildSubsetForm(lp, rows);
+  const RationalTableau& q = form.T;
+  GuessTableau g;
+  FloatTableau& t = g.T;
+  t.ColCount = q.ColCount;
+  t.RowCount = q.RowCount;
+  t.Cost.resize(static_cast<size_t>(q.ColCount));
+  t.Coef.assign(static_cast<size_t>(q.ColCount),
+                std::vector<double>(static_cast<size_t>(q.RowCount)));
+  for (int32_t j = 0; j < q.ColCount; ++j) {
+    t.Cost[j] = q.Cost[j].get_d();
+    for (int32_t r = 0; r < q.RowCount; ++r) t.Coef[j][r] = q.Coef[j][r].get_d();
   }
-  t.Rows = m;
-  t.Cols = n + free_count + slacks + arts;
-  t.Cost.assign(static_cast<size_t>(t.Cols), 0.0);
-  t.Coef.assign(static_cast<size_t>(t.Cols), std::vector<double>(static_cast<size_t>(m), 0.0));
-  t.Rhs.resize(static_cast<size_t>(m));
-  t.BasisCol.resize(static_cast<size_t>(m));
-  t.UnitCol.resize(static_cast<size_t>(m));
-  t.IsBasic.assign(static_cast<size_t>(t.Cols), 0);
-  int32_t copy = n;
-  for (int32_t j = 0; j < n; ++j) {
-    for (int32_t r = 0; r < m; ++r) t.Coef[j][r] = sign[r] * lp.Rows[rows[r]][j].get_d();
-    if (lp.Free[j] != 0) {
-      for (int32_t r = 0; r < m; ++r) t.Coef[copy][r] = -t.Coef[j][r];
-      ++copy;
-    }
+  t.Rhs.resize(static_cast<size_t>(q.RowCount));
+  t.BasisCost.resize(static_cast<size_t>(q.RowCount));
+  for (int32_t r = 0; r < q.RowCount; ++r) {
+    t.Rhs[r] = q.Rhs[r].get_d();
+    t.BasisCost[r] = q.BasisCost[r].get_d();
   }
-  int32_t slack = copy;
-  int32_t art = t.Cols - arts;
-  for (int32_t r = 0; r < m; ++r) {
-    t.Rhs[r] = sign[r] * lp.Rhs[rows[r]].get_d();
-    if (rel[r] != Relation::kEqual) {
-      t.Coef[slack][r] = rel[r] == Relation::kLessEqual ? 1.0 : -1.0;
-      if (rel[r] == Relation::kLessEqual) t.UnitCol[r] = slack;
-      ++slack;
-    }
-    if (rel[r] != Relation::kLessEqual) {
-      t.Coef[art][r] = 1.0;
-      t.Cost[art] = -1.0;
-      t.UnitCol[r] = art++;
-    }
-    t.BasisCol[r] = t.UnitCol[r];
-    t.IsBasic[t.UnitCol[r]] = 1;
-  }
-  return t;
+  t.IsBasic = q.IsBasic;
+  t.BasisCol = q.BasisCol;
+  g.UnitCol = form.UnitCol;
+  return g;
 }
 
-double Sigma(const FloatTableau& t, int32_t j) {
-  double sum = t.Cost[j];
-  for (int32_t i = 0; i < t.Rows; ++i) sum -= t.Cost[t.BasisCol[i]] * t.Coef[j][i];
-  return sum;
-}
+// The engine's iterations in binary64 with the guess's noise filter: a
+// reduced cost or an entry within kZero of 0 counts as 0, a basic value
+// below 0 (drift) as 0; a run that reaches the pivot cap or loses its
+// leaving row gives up.
+class GuessPolicy : public TableauPolicy<double> {
+ public:
+  GuessPolicy(FloatTableau& t, std::vector<double>& sigma)
+      : TableauPolicy<double>(t, t.ColCount, sigma),
+        cap_(numerics::kPivotCapFactor * (t.RowCount + t.ColCount)) {}
 
-void Pivot(FloatTableau& t, int32_t pos, int32_t k) {
-  const std::vector<double> f = t.Coef[pos];
-  const double p = f[k];
-  for (int32_t j = 0; j < t.Cols; ++j) {
-    std::vector<double>& c = t.Coef[j];
-    if (c[k] == 0.0) continue;
-    c[k] /= p;
-    for (int32_t h = 0; h < t.Rows; ++h) {
-      if (h != k && f[h] != 0.0) c[h] -= f[h] * c[k];
+  void Price() {
+    TableauPolicy<double>::Price();
+    for (double& v : sigma_) {
+      if (std::fabs(v) <= kZero) v = 0.0;
     }
   }
-  t.Rhs[k] /= p;
-  for (int32_t h = 0; h < t.Rows; ++h) {
-    if (h != k && f[h] != 0.0) t.Rhs[h] -= f[h] * t.Rhs[k];
+  [[nodiscard]] const std::vector<double>& Column(int32_t j) {
+    column_ = t_.Coef[j];
+    for (double& v : column_) {
+      if (v <= kZero) v = 0.0;
+    }
+    return column_;
   }
-  t.IsBasic[t.BasisCol[k]] = 0;
-  t.IsBasic[pos] = 1;
-  t.BasisCol[k] = pos;
-}
+  [[nodiscard]] const std::vector<double>& Rhs() {
+    rhs_ = t_.Rhs;
+    for (double& v : rhs_) v = std::max(0.0, v);
+    return rhs_;
+  }
+  [[nodiscard]] bool CountPivot() { return ++pivots_ <= cap_; }
+  [[nodiscard]] PrimalEnd NoLeavingRow(int32_t /*pos*/) { return PrimalEnd::kStopped; }
 
-// Phase 1; false when it gives up (pivot limit).
+ private:
+  int64_t cap_;
+  int64_t pivots_ = 0;
+  std::vector<double> column_;
+  std::vector<double> rhs_;
+};
+
+// Phase 1; false when it gives up.
 bool PhaseOne(FloatTableau& t) {
-  const int64_t limit = 50LL * (t.Rows + t.Cols);
-  int degenerate = 0;
-  for (int64_t pivots = 0; pivots < limit; ++pivots) {
-    const bool bland = degenerate >= kDegenerateRun;
-    int32_t entering = -1;
-    double largest = kZero;
-    for (int32_t j = 0; j < t.Cols; ++j) {
-      if (t.IsBasic[j] != 0) continue;
-      const double sigma = Sigma(t, j);
-      if (sigma > largest) {
-        entering = j;
-        largest = sigma;
-        if (bland) break;
-      }
-    }
-    if (entering < 0) return true;
-    int32_t leaving = -1;
-    double best = 0.0;
-    for (int32_t i = 0; i < t.Rows; ++i) {
-      const double a = t.Coef[entering][i];
-      if (a <= kZero) continue;
-      const double ratio = std::max(0.0, t.Rhs[i]) / a;
-      if (leaving < 0 || ratio < best || (ratio == best && t.BasisCol[i] < t.BasisCol[leaving])) {
-        leaving = i;
-        best = ratio;
-      }
-    }
-    if (leaving < 0) return false;  // cannot happen in exact arithmetic: give up
-    degenerate = best == 0.0 ? degenerate + 1 : 0;
-    Pivot(t, entering, leaving);
-  }
-  return false;
+  std::vector<double> sigma;
+  GuessPolicy policy(t, sigma);
+  return PrimalSimplex(policy, t.ColCount, rules::kQuickFeasibility).End == PrimalEnd::kOptimal;
 }
 
 bool EndsInfeasible(const FloatTableau& t) {
   double objective = 0.0;
   double scale = 1.0;
-  for (int32_t i = 0; i < t.Rows; ++i) {
+  for (int32_t i = 0; i < t.RowCount; ++i) {
     objective += t.Cost[t.BasisCol[i]] * t.Rhs[i];
     scale = std::max(scale, std::fabs(t.Rhs[i]));
   }
@@ -160,24 +110,26 @@ bool EndsInfeasible(const FloatTableau& t) {
 }  // namespace
 
 std::vector<int32_t> GuessFeasibleBasis(const ExactLp& lp, std::span<const int32_t> rows) {
-  FloatTableau t = Build(lp, rows);
-  if (!PhaseOne(t) || EndsInfeasible(t)) return {};
-  return t.BasisCol;
+  GuessTableau g = Build(lp, rows);
+  if (!PhaseOne(g.T) || EndsInfeasible(g.T)) return {};
+  return g.T.BasisCol;
 }
 
 std::vector<int32_t> GuessConflict(const ExactLp& lp, std::span<const int32_t> rows) {
-  FloatTableau t = Build(lp, rows);
-  if (!PhaseOne(t) || !EndsInfeasible(t)) return {};
+  GuessTableau g = Build(lp, rows);
+  const FloatTableau& t = g.T;
+  if (!PhaseOne(g.T) || !EndsInfeasible(t)) return {};
 
   // y_r = c_B B^-1 e_r, read off row r's initial unit column.
-  std::vector<double> y(static_cast<size_t>(t.Rows), 0.0);
+  std::vector<double> y(static_cast<size_t>(t.RowCount), 0.0);
   double largest = 0.0;
-  for (int32_t r = 0; r < t.Rows; ++r) {
-    for (int32_t i = 0; i < t.Rows; ++i) y[r] += t.Cost[t.BasisCol[i]] * t.Coef[t.UnitCol[r]][i];
+  for (int32_t r = 0; r < t.RowCount; ++r) {
+    for (int32_t i = 0; i < t.RowCount; ++i)
+      y[r] += t.Cost[t.BasisCol[i]] * t.Coef[g.UnitCol[r]][i];
     largest = std::max(largest, std::fabs(y[r]));
   }
   std::vector<int32_t> support;
-  for (int32_t r = 0; r < t.Rows; ++r) {
+  for (int32_t r = 0; r < t.RowCount; ++r) {
     if (std::fabs(y[r]) > kZero * largest) support.push_back(rows[r]);
   }
   std::sort(support.begin(), support.end());

@@ -8,6 +8,7 @@
 #include "core/solver/Arithmetic.h"
 #include "core/solver/FastPivot.h"
 #include "core/solver/Numerics.h"
+#include "core/solver/PrimalSimplex.h"
 #include "core/solver/StandardForm.h"
 #include "core/solver/Tableau.h"
 #include "core/solver/TableauRules.h"
@@ -101,74 +102,104 @@ void Pivot(SolverState& state, int32_t pos, int32_t k, int32_t ColumnsUsed) {
   state.BasisCost[k] = sm.Cost[pos];
 }
 
-void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
-  SolverState& state = ctx.State;
-  const int32_t a = ColumnsUsed;
-  const TStandardModel& sm = state.StdModel;
-  const int64_t pivot_cap = numerics::kPivotCapFactor * (sm.ColCount + sm.RowCount);
-  rules::BlandSwitch bland_switch(rules::kProgram);
-  Notify(ctx, {SolveEventKind::kPhaseStart, a});
-  // The phase's costs do not change while it runs.
-  double largest_cost = 1.0;
-  for (int32_t j = 0; j < a; ++j) largest_cost = std::fmax(largest_cost, std::fabs(sm.Cost[j]));
-  std::optional<FastPivot> fast;
-  if (ctx.Engine != SolveEngine::kReference) {
-    fast.emplace(state, a, ctx.Workers, ctx.Kernel == UpdateKernel::kWide);
+namespace {
+
+// The engine's side of the iterations (PrimalSimplex.h) in binary64: the
+// fast kernels where the engine has them, the plain arithmetic otherwise,
+// and around each pivot the progress, the reliability guards, the observer
+// and Cancel. Every verdict that rests on rounding noise throws.
+class FloatPolicy {
+ public:
+  FloatPolicy(SolveContext& ctx, int32_t a)
+      : ctx_(ctx),
+        state_(ctx.State),
+        sm_(ctx.State.StdModel),
+        a_(a),
+        pivot_cap_(numerics::kPivotCapFactor * (sm_.ColCount + sm_.RowCount)) {
+    // The phase's costs do not change while it runs.
+    for (int32_t j = 0; j < a; ++j)
+      largest_cost_ = std::fmax(largest_cost_, std::fabs(sm_.Cost[j]));
+    if (ctx.Engine != SolveEngine::kReference) {
+      fast_.emplace(state_, a, ctx.Workers, ctx.Kernel == UpdateKernel::kWide);
+    }
   }
 
-  for (;;) {
-    state.ObjValue = 0.0;
-    if (!fast) Price(state, a);
+  void Price() {
+    state_.ObjValue = 0.0;
+    if (!fast_) tarnel::Price(state_, a_);
     CheckFloatingPoint();
-
-    if (rules::IsOptimal(state.Sigma, a)) {
-      state.ObjValue = BasisObjective(state);
-      CheckFloatingPoint();
-      state.SolveState = kUniqueOptimum;
-      Notify(ctx, {SolveEventKind::kOptimal, a});
-      return;
+  }
+  [[nodiscard]] const std::vector<double>& Sigma() const { return state_.Sigma; }
+  [[nodiscard]] const std::vector<double>& Column(int32_t j) const { return sm_.Coef[j]; }
+  [[nodiscard]] const std::vector<double>& Rhs() const { return sm_.Rhs; }
+  [[nodiscard]] const std::vector<int32_t>& BasisCol() const { return state_.BasisCol; }
+  [[nodiscard]] int32_t Rows() const { return sm_.RowCount; }
+  [[nodiscard]] std::vector<double>& Theta() { return state_.Theta; }
+  [[nodiscard]] bool HasPositiveEntry(int32_t j) const {
+    if (fast_) return fast_->HasPositiveEntry(j);
+    const std::vector<double>& c = sm_.Coef[j];
+    for (int32_t i = 0; i < sm_.RowCount; ++i) {
+      if (c[i] > 0.0) return true;
     }
-
-    ++state.PivotCount;
-    PublishProgress(ctx);
-    if (state.PivotCount >= pivot_cap) throw SolveAbort{SolveMessage::kTooManyIterations};
-
-    // Every column with a positive reduced cost is tested, not only the one
-    // that would enter.
-    for (int32_t j = 0; j < a; ++j) {
-      if (!(state.Sigma[j] > 0.0)) continue;
-      const std::vector<double>& c = sm.Coef[j];
-      bool any_positive = fast && fast->HasPositiveEntry(j);
-      for (int32_t i = 0; i < sm.RowCount && !fast && !any_positive; ++i) any_positive = c[i] > 0.0;
-      if (!any_positive) {
-        // A reduced cost this small is rounding residue of a zero: the
-        // verdict "unbounded" would rest on noise.
-        if (state.Sigma[j] <= numerics::kResidueRelative * largest_cost)
-          throw SolveAbort{SolveMessage::kUnreliable};
-        state.SolveState = kUnbounded;
-        Notify(ctx, {SolveEventKind::kUnbounded, a, j});
-        return;
-      }
-    }
-
-    const bool bland = bland_switch.Bland();
-    const int32_t pos = rules::EnteringColumn(state.Sigma, a, bland);
-    const int32_t k = rules::LeavingRow(sm.Coef[pos], sm.Rhs, state.BasisCol, sm.RowCount, bland,
-                                        rules::kProgram, state.Theta);
-    if (k < 0) throw SolveAbort{SolveMessage::kUnreliable};
-    WatchPivotElement(ctx, pos, k);
-    const bool degenerate = state.Theta[k] == 0.0;
-    Notify(ctx, {SolveEventKind::kPivot, a, pos, k, bland});
-    if (fast) {
-      fast->PivotAndPrice(pos, k);
+    return false;
+  }
+  void OnOptimal() {
+    state_.ObjValue = BasisObjective(state_);
+    CheckFloatingPoint();
+    state_.SolveState = kUniqueOptimum;
+    Notify(ctx_, {SolveEventKind::kOptimal, a_});
+  }
+  [[nodiscard]] bool CountPivot() {
+    ++state_.PivotCount;
+    PublishProgress(ctx_);
+    if (state_.PivotCount >= pivot_cap_) throw SolveAbort{SolveMessage::kTooManyIterations};
+    return true;
+  }
+  void OnUnbounded(int32_t j) {
+    // A reduced cost this small is rounding residue of a zero: the verdict
+    // "unbounded" would rest on noise.
+    if (state_.Sigma[j] <= numerics::kResidueRelative * largest_cost_)
+      throw SolveAbort{SolveMessage::kUnreliable};
+    state_.SolveState = kUnbounded;
+    Notify(ctx_, {SolveEventKind::kUnbounded, a_, j});
+  }
+  // Every improving column has a positive entry, so only drift leaves the
+  // entering column without a ratio.
+  PrimalEnd NoLeavingRow(int32_t /*pos*/) { throw SolveAbort{SolveMessage::kUnreliable}; }
+  void BeforePivot(int32_t pos, int32_t k, bool bland) {
+    WatchPivotElement(ctx_, pos, k);
+    Notify(ctx_, {SolveEventKind::kPivot, a_, pos, k, bland});
+  }
+  void Pivot(int32_t pos, int32_t k) {
+    if (fast_) {
+      fast_->PivotAndPrice(pos, k);
     } else {
-      Pivot(state, pos, k, a);
+      tarnel::Pivot(state_, pos, k, a_);
     }
     CheckFloatingPoint();
-    WatchBasicValues(ctx);
-    bland_switch.AfterPivot(degenerate);
-    CheckCancel(ctx);
+    WatchBasicValues(ctx_);
   }
+  [[nodiscard]] bool AfterPivot() {
+    CheckCancel(ctx_);
+    return true;
+  }
+
+ private:
+  SolveContext& ctx_;
+  SolverState& state_;
+  const TStandardModel& sm_;
+  int32_t a_;
+  int64_t pivot_cap_;
+  double largest_cost_ = 1.0;
+  std::optional<FastPivot> fast_;
+};
+
+}  // namespace
+
+void Iterate(SolveContext& ctx, int32_t ColumnsUsed) {
+  Notify(ctx, {SolveEventKind::kPhaseStart, ColumnsUsed});
+  FloatPolicy policy(ctx, ColumnsUsed);
+  (void)PrimalSimplex(policy, ColumnsUsed, rules::kProgram);
 }
 
 void SetPhase1Costs(SolverState& state) {

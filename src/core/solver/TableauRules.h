@@ -56,10 +56,14 @@ enum class LeavingTie {
 struct RuleSet {
   int32_t DegenerateLimit = numerics::kDegenerateLimit;
   LeavingTie Ties = LeavingTie::kLowestRow;
+  // Unboundedness: every column with a positive Sigma is tested for a
+  // positive entry before a pivot (the program's rule), or only the entering
+  // column, when no row gives it a ratio.
+  bool TestEveryColumn = true;
 };
 inline constexpr RuleSet kProgram{};
 inline constexpr RuleSet kQuickFeasibility{numerics::kQuickFeasibilityDegenerateLimit,
-                                           LeavingTie::kLowestBasicColumn};
+                                           LeavingTie::kLowestBasicColumn, false};
 
 // The division of each number type: binary64 rounds through long double.
 [[nodiscard]] inline double Divide(double a, double b) { return arith::Div(a, b); }
