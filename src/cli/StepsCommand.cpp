@@ -50,7 +50,7 @@ int RunStepsCommand(std::span<const std::string_view> args, const SolveSettings&
     Print(stderr, std::string(TooLargeText()) + "\n");
     return kExitNoResult;
   }
-  const StepRecord record = RecordSteps(store);
+  const StepRecord record = RecordAnswerSteps(store);
   const std::string_view message = SolveMessageText(record.Message);
   if (pivots) {
     Print(stdout, PivotListText(record));

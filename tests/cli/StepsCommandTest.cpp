@@ -1,7 +1,8 @@
 // tarnel-cli steps: the pivot list is the solver's own pivot sequence (the
 // printed pivots, applied with the solver's Pivot to a fresh standard form,
 // give the solver's final tableau bit for bit, and PivotCount is the
-// solver's), the plain tables, and the exit codes.
+// solver's; where the exact path answers, its pivots end in its basis), the
+// plain tables, and the exit codes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "CliRunner.h"
 #include "RandomLp.h"
+#include "core/exact/ExactFallback.h"
 #include "core/files/ModelFile.h"
 #include "core/solver/Simplex.h"
 #include "core/solver/Solve.h"
@@ -32,12 +34,26 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-// Checks the --pivots text against a solve of the model.
+// Checks the --pivots text against a solve of the model: the program's
+// solve, whose answer is the exact path's where the floating-point rules
+// could not be trusted; those pivots are checked by their positions (the
+// basis they end in and their count), the floating-point ones to the bit.
 void ExpectPivotsOfTheSolve(const std::string& text, const ModelStore& model) {
   ModelStore solved = model;
   for (double& v : solved.Solution) v = 0.0;
   SolverState solver;
-  const SolveMessage message = Solve(solved, solver, {.Engine = SolveEngine::kReference});
+  SolveMessage message = Solve(solved, solver, {.Engine = SolveEngine::kReference});
+  ModelStore answered = model;
+  for (double& v : answered.Solution) v = 0.0;
+  SolverState answered_state;
+  ExactFallbackTrace trace;
+  (void)SolveWithExactFallback(answered, answered_state, nullptr, SolveEngine::kFast, {}, {},
+                               &trace);
+  const bool exact_path = trace.Tier == 1;
+  if (exact_path) {
+    solver = answered_state;
+    message = SolveMessage::kNone;
+  }
 
   ModelStore store = model;
   SolverState state;
@@ -92,6 +108,7 @@ void ExpectPivotsOfTheSolve(const std::string& text, const ModelStore& model) {
     EXPECT_TRUE(phase_two);
   }
   EXPECT_EQ(state.BasisCol, solver.BasisCol);
+  if (exact_path) return;
   EXPECT_TRUE(SameBits(state.StdModel.Rhs, solver.StdModel.Rhs));
   for (int32_t j = 0; j < (phase_two ? without_art : all); ++j) {
     ASSERT_TRUE(SameBits(state.StdModel.Coef[j], solver.StdModel.Coef[j])) << "column " << j;

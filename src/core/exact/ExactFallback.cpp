@@ -50,6 +50,12 @@ bool HasResidueReducedCost(const ModelStore& store, const SolverState& state) {
   return false;
 }
 
+bool ExactPathTakesOver(const ModelStore& store, const SolverState& state, SolveMessage message) {
+  const bool refused = NumericRefusal(message) && AllFinite(store);
+  const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
+  return refused || residue;
+}
+
 // At every size: the exact LP solver wins below 200 rows too. Measured on
 // the referee's families drawn up to 200 rows: the unbounded-family models
 // of seeds 22 (189 variables, 127 rows) and 28 (46 x 177) are too big for
@@ -72,9 +78,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // end "not solved"), so the exact path starts without the wait.
   const SolveMessage message = Solve(
       store, state, {.Progress = progress, .Engine = engine, .Stop = SolveStop::kAtFirstDoubt});
-  const bool refused = NumericRefusal(message) && AllFinite(store);
-  const bool residue = message == SolveMessage::kNone && HasResidueReducedCost(store, state);
-  if (!refused && !residue) return message;
+  if (!ExactPathTakesOver(store, state, message)) return message;
   // No exact answer: the floating-point refusal stands. A solve that stopped
   // early runs to the end of its rules now, so that the refusal (its message
   // and state) is the one the rules give. The store is as the first run left

@@ -48,6 +48,11 @@ struct ExactFallbackTrace {
   std::vector<mpq_class> Solution;
 };
 
+// True when the exact path takes over from a floating-point solve that
+// left state and message (the refusals and the residue above).
+[[nodiscard]] bool ExactPathTakesOver(const ModelStore& store, const SolverState& state,
+                                      SolveMessage message);
+
 // Solve, then the exact solve where the floating-point result cannot be
 // trusted. When the exact solve finishes within its budget, its outcome
 // (SolveState, ObjValue, Solution, final basis) replaces the floating-point

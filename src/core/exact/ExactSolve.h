@@ -32,6 +32,7 @@
 #include "core/exact/RationalTableau.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
+#include "core/solver/SolveObserver.h"
 #include "core/solver/SolverState.h"
 
 namespace tarnel {
@@ -65,6 +66,9 @@ struct ExactOptions {
   // Solve a model with no more columns than rows too, instead of ending
   // kSinglePoint (the branch and bound's node problems need every answer).
   bool SolveSinglePoint = false;
+  // The step view's watcher: called at the events of SolveObserver.h with
+  // a solver state rounded from the exact tableau (the same pivots either way).
+  SolveObserver* Observer = nullptr;
 };
 
 struct ExactResult {

@@ -71,6 +71,11 @@ struct StepRecord {
   SolverState Initial;
   std::vector<double> Phase2Cost;
 
+  // The steps are the exact path's (the rules in rational arithmetic, where
+  // the floating-point solve could not be trusted); the doubles are rounded
+  // from its fractions.
+  bool ExactPath = false;
+
   // The solve's own result.
   SolveMessage Message = SolveMessage::kNone;
   SolveOutcome Outcome;

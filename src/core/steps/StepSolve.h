@@ -34,4 +34,12 @@ struct TableauSize {
 [[nodiscard]] StepRecord RecordSteps(const ModelStore& model,
                                      SolveEngine engine = SolveEngine::kFast);
 
+// The steps of the answer the program gives. Where the program's solve hands
+// the model to the exact path (ExactFallback.h) and the exact rules answer,
+// their pivots, recorded in decimals rounded from the exact tableaux, with
+// ExactPath set and the exact path's outcome and message (kExactAnswer);
+// everywhere else (the exact LP solver answering beyond the rules has no
+// tableaux) the floating-point steps of RecordSteps.
+[[nodiscard]] StepRecord RecordAnswerSteps(const ModelStore& model);
+
 }  // namespace tarnel

@@ -127,8 +127,10 @@ std::string StepTitle(const StepRecord& record, int32_t index) {
   const TableauStep& step = record.Steps[index];
   std::string title = PhaseName(step.Phase);
   if (!title.empty()) title += " ";
-  return title + "第 " + std::to_string(index + 1) + " 步（共 " +
-         std::to_string(record.Steps.size()) + " 步）";
+  title += "第 " + std::to_string(index + 1) + " 步（共 " + std::to_string(record.Steps.size()) +
+           " 步）";
+  if (record.ExactPath) title += "（精确算术求解）";
+  return title;
 }
 
 StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, int32_t index,

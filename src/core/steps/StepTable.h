@@ -57,7 +57,8 @@ struct StepTable {
                                        int32_t index, NumberMode mode,
                                        const NumberFormat& format = {});
 
-// "第一阶段 第 2 步（共 7 步）", "第 2 步（共 7 步）" for a single phase.
+// "第一阶段 第 2 步（共 7 步）", "第 2 步（共 7 步）" for a single phase; steps of
+// the exact path end "（精确算术求解）".
 [[nodiscard]] std::string StepTitle(const StepRecord& record, int32_t index);
 
 // Lines that describe the whole sequence (outcome, minimisation note, cuts,

@@ -169,7 +169,7 @@ void StepsWindow::Refresh() {
     ShowMessage(Text(TooLargeText()));
     return;
   }
-  record_ = RecordSteps(app_.Store);
+  record_ = RecordAnswerSteps(app_.Store);
   QStringList notes;
   for (const std::string& note : SequenceNotes(*record_, nullptr, NumberMode::kDecimal)) {
     notes << Text(note);
