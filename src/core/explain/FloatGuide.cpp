@@ -60,14 +60,10 @@ class GuessPolicy : public TableauPolicy<double> {
  public:
   GuessPolicy(FloatTableau& t, std::vector<double>& sigma)
       : TableauPolicy<double>(t, t.ColCount, sigma),
-        cap_(numerics::kPivotCapFactor * (t.RowCount + t.ColCount)) {}
-
-  void Price() {
-    TableauPolicy<double>::Price();
-    for (double& v : sigma_) {
-      if (std::fabs(v) <= kZero) v = 0.0;
-    }
+        cap_(numerics::kPivotCapFactor * (t.RowCount + t.ColCount)) {
+    sigma_.resize(static_cast<size_t>(t.ColCount));
   }
+
   [[nodiscard]] const std::vector<double>& Column(int32_t j) {
     column_ = t_.Coef[j];
     for (double& v : column_) {
@@ -79,6 +75,42 @@ class GuessPolicy : public TableauPolicy<double> {
     rhs_ = t_.Rhs;
     for (double& v : rhs_) v = std::max(0.0, v);
     return rhs_;
+  }
+  // The guess's arithmetic: plain binary64, skipping the columns and rows a
+  // pivot leaves alone. Nothing depends on its bits, so it does without the
+  // engine's rounding rules (Arithmetic.h), which cost several times more.
+  void Pivot(int32_t pos, int32_t k) {
+    const std::vector<double> f = t_.Coef[pos];
+    const double p = f[k];
+    for (int32_t j = 0; j < t_.ColCount; ++j) {
+      std::vector<double>& c = t_.Coef[j];
+      if (c[k] == 0.0) continue;
+      c[k] /= p;
+      for (int32_t h = 0; h < t_.RowCount; ++h) {
+        if (h != k && f[h] != 0.0) c[h] -= f[h] * c[k];
+      }
+    }
+    t_.Rhs[k] /= p;
+    for (int32_t h = 0; h < t_.RowCount; ++h) {
+      if (h != k && f[h] != 0.0) t_.Rhs[h] -= f[h] * t_.Rhs[k];
+    }
+    t_.IsBasic[t_.BasisCol[k]] = 0;
+    t_.IsBasic[pos] = 1;
+    t_.BasisCol[k] = pos;
+    t_.BasisCost[k] = t_.Cost[pos];
+  }
+  void Price() {
+    for (int32_t j = 0; j < t_.ColCount; ++j) {
+      double v = 0.0;
+      if (t_.IsBasic[j] == 0) {
+        v = t_.Cost[j];
+        const std::vector<double>& c = t_.Coef[j];
+        for (int32_t i = 0; i < t_.RowCount; ++i) {
+          if (c[i] != 0.0) v -= t_.BasisCost[i] * c[i];
+        }
+      }
+      sigma_[j] = std::fabs(v) <= kZero ? 0.0 : v;
+    }
   }
   [[nodiscard]] bool CountPivot() { return ++pivots_ <= cap_; }
   [[nodiscard]] PrimalEnd NoLeavingRow(int32_t /*pos*/) { return PrimalEnd::kStopped; }
