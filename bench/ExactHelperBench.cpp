@@ -69,7 +69,7 @@ int Referee(uint64_t seed, int32_t max_size, const char* file) {
   ExactFallbackTrace trace;
   const auto start = Clock::now();
   const SolveMessage m =
-      SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, helper, &trace);
+      SolveWithExactFallback(store, state, nullptr, {.Helper = helper, .Trace = &trace});
   std::printf("seed %llu (%s, n=%d m=%d): message %d, tier %d, outcome %s, %.2f s\n",
               static_cast<unsigned long long>(seed),
               std::string(testing::FamilyName(testing::FamilyOfSeed(seed))).c_str(), model.VarCount,

@@ -364,8 +364,7 @@ void RunModel(const std::filesystem::path& file, const Options& options, Totals&
   ExactHelperOptions helper;
   helper.Path = TARNEL_EXACT_HELPER;
   std::thread worker([&] {
-    message =
-        SolveWithExactFallback(program, state, &progress, SolveEngine::kFast, {}, helper, nullptr);
+    message = SolveWithExactFallback(program, state, &progress, {.Helper = helper});
     done.store(true);
   });
   Clock::time_point exact_start = start;

@@ -47,8 +47,7 @@ void ExpectPivotsOfTheSolve(const std::string& text, const ModelStore& model) {
   for (double& v : answered.Solution) v = 0.0;
   SolverState answered_state;
   ExactFallbackTrace trace;
-  (void)SolveWithExactFallback(answered, answered_state, nullptr, SolveEngine::kFast, {}, {},
-                               &trace);
+  (void)SolveWithExactFallback(answered, answered_state, nullptr, {.Trace = &trace});
   const bool exact_path = trace.Tier == 1;
   if (exact_path) {
     solver = answered_state;

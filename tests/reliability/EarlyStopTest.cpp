@@ -65,7 +65,7 @@ SolveRun FallbackCopy(const ModelStore& model, const ExactOptions& options) {
   SolveRun run;
   run.Store = model;
   std::fill(run.Store.Solution.begin(), run.Store.Solution.end(), 0.0);
-  run.Message = SolveWithExactFallback(run.Store, run.State, nullptr, SolveEngine::kFast, options);
+  run.Message = SolveWithExactFallback(run.Store, run.State, nullptr, {.Exact = options});
   return run;
 }
 

@@ -59,8 +59,7 @@ TEST(ExactFallbackTest, RefusedTextbookModelsGetTheExactAnswer) {
     ModelStore store = model;
     SolverState state;
     ExactFallbackTrace trace;
-    const SolveMessage after =
-        SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, {}, &trace);
+    const SolveMessage after = SolveWithExactFallback(store, state, nullptr, {.Trace = &trace});
     ASSERT_EQ(after, SolveMessage::kExactAnswer) << "seed " << seed;
     EXPECT_EQ(trace.Tier, 1) << "seed " << seed;
     // QSopt_ex takes a few hundred milliseconds a model: every fifth.
@@ -107,9 +106,9 @@ TEST(ExactFallbackTest, RefusedTextbookModelsGetTheExactLpSolversAnswer) {
     ModelStore store = model;
     SolverState state;
     ExactFallbackTrace trace;
-    ASSERT_EQ(
-        SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time, helper, &trace),
-        SolveMessage::kExactAnswer)
+    ASSERT_EQ(SolveWithExactFallback(store, state, nullptr,
+                                     {.Exact = no_time, .Helper = helper, .Trace = &trace}),
+              SolveMessage::kExactAnswer)
         << "seed " << seed;
     ASSERT_EQ(trace.Tier, 2) << "seed " << seed;
     ++answered;

@@ -171,8 +171,8 @@ FallbackJudgement JudgeFallback(const ModelStore& model, const FallbackRefereeOp
   helper.Path = TARNEL_EXACT_HELPER;
   ExactFallbackTrace trace;
   const auto start = std::chrono::steady_clock::now();
-  const SolveMessage after = SolveWithExactFallback(fallback, state, nullptr, SolveEngine::kFast,
-                                                    options.Fallback, helper, &trace);
+  const SolveMessage after = SolveWithExactFallback(
+      fallback, state, nullptr, {.Exact = options.Fallback, .Helper = helper, .Trace = &trace});
   const auto took = std::chrono::steady_clock::now() - start;
   judgement.Tier = trace.Tier;
 

@@ -69,10 +69,10 @@ bool HelperTakesOver(ExactStatus tier1, const ModelStore& /*store*/) {
 }
 
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, SolveProgress* progress,
-                                    SolveEngine engine, const ExactOptions& options,
-                                    const ExactHelperOptions& helper, ExactFallbackTrace* trace) {
+                                    const FallbackOptions& options) {
   ExactFallbackTrace local;
-  ExactFallbackTrace& t = trace ? *trace : local;
+  ExactFallbackTrace& t = options.Trace ? *options.Trace : local;
+  const SolveEngine engine = options.Engine;
   t = ExactFallbackTrace();
   // A solve that rounding has made unreliable stops at once (it could only
   // end "not solved"), so the exact path starts without the wait.
@@ -98,7 +98,9 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
     return timed_out && NumericRefusal(end) ? SolveMessage::kExactTimedOut : end;
   };
 
-  if (const auto answer = SolveExactly(store, state, progress, options, helper, &t)) return *answer;
+  if (const auto answer = SolveExactly(store, state, progress, options.Exact, options.Helper, &t)) {
+    return *answer;
+  }
   return refusal();
 }
 

@@ -68,12 +68,16 @@ struct ExactFallbackTrace {
 // nearest doubles are not an optimal, feasible point (RoundedAnswer.h) ends
 // "not solved" (state 4, objective 0, solution zeros) with
 // kNotRepresentable. progress->Exact is set while either exact path runs.
+struct FallbackOptions {
+  SolveEngine Engine = SolveEngine::kFast;  // of the floating-point solve
+  ExactOptions Exact{};                     // the exact rules' budget
+  ExactHelperOptions Helper{};              // the exact LP solver beyond them
+  ExactFallbackTrace* Trace = nullptr;      // filled when given
+};
+
 SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state,
                                     SolveProgress* progress = nullptr,
-                                    SolveEngine engine = SolveEngine::kFast,
-                                    const ExactOptions& options = {},
-                                    const ExactHelperOptions& helper = {},
-                                    ExactFallbackTrace* trace = nullptr);
+                                    const FallbackOptions& options = {});
 
 // The exact path alone, on a store as a solve left it (rows rewritten): the
 // exact rules, then the exact LP solver where they run out of budget.

@@ -513,7 +513,7 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
 SolveMessage SolveModel(ModelStore& store, SolverState& state, SolveProgress* progress,
                         const IntegerOptions& options, const ExactHelperOptions& helper) {
   if (HasIntegerVariables(store)) return SolveInteger(store, state, progress, options);
-  return SolveWithExactFallback(store, state, progress, SolveEngine::kFast, {}, helper);
+  return SolveWithExactFallback(store, state, progress, {.Helper = helper});
 }
 
 }  // namespace tarnel

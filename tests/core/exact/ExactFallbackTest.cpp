@@ -150,7 +150,7 @@ TEST(ExactFallbackTest, CancelDuringTheExactSolveLeavesTheRefusal) {
   no_time.TimeBudget = std::chrono::milliseconds(0);
   ExactHelperOptions no_helper;
   no_helper.Enabled = false;
-  EXPECT_EQ(SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, no_time, no_helper),
+  EXPECT_EQ(SolveWithExactFallback(store, state, nullptr, {.Exact = no_time, .Helper = no_helper}),
             SolveMessage::kUnreliable)
       << "seed " << seed;
   EXPECT_EQ(state.SolveState, kNotSolved);

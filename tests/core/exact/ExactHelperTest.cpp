@@ -184,8 +184,8 @@ TEST(ExactHelperTest, RefusedModelsTheRulesCannotFinishGetTheHelpersExactAnswer)
     ExactHelperOptions helper;
     helper.Path = kHelper;
     ExactFallbackTrace trace;
-    const SolveMessage message =
-        SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, NoTime(), helper, &trace);
+    const SolveMessage message = SolveWithExactFallback(
+        store, state, nullptr, {.Exact = NoTime(), .Helper = helper, .Trace = &trace});
     ASSERT_EQ(message, SolveMessage::kExactAnswer) << "seed " << seed;
     EXPECT_EQ(trace.Tier1, ExactStatus::kOutOfTime);
     EXPECT_EQ(trace.Tier, 2) << "seed " << seed;
@@ -251,8 +251,8 @@ TEST_F(FakeLinks, WithoutTheHelpersAnswerTheRefusalStands) {
       progress.CancelRequested.store(true);
     });
     ExactFallbackTrace trace;
-    const SolveMessage message = SolveWithExactFallback(store, state, &progress, SolveEngine::kFast,
-                                                        NoTime(), helper, &trace);
+    const SolveMessage message = SolveWithExactFallback(
+        store, state, &progress, {.Exact = NoTime(), .Helper = helper, .Trace = &trace});
     user.join();
     // A cancel is said as such, never as the early stop's refusal.
     EXPECT_EQ(message, c.Message) << c.Path;

@@ -31,8 +31,7 @@ TEST(RoundedAnswerTest, AnOptimumThatRoundsToAnotherPointIsNotShown) {
   ModelStore store = MakeStore(kTinyOptimum);
   SolverState state;
   ExactFallbackTrace trace;
-  const SolveMessage message =
-      SolveWithExactFallback(store, state, nullptr, SolveEngine::kFast, {}, {}, &trace);
+  const SolveMessage message = SolveWithExactFallback(store, state, nullptr, {.Trace = &trace});
   ASSERT_TRUE(trace.Tier1Ran || trace.Tier2Ran) << "the exact path did not run";
   EXPECT_EQ(message, SolveMessage::kNotRepresentable);
   EXPECT_EQ(SolveMessageText(message), "最优解的数值超出双精度数能准确表示的范围，无法可靠地显示");

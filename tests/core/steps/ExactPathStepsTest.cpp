@@ -46,7 +46,7 @@ struct Answered {
 
 Answered ProgramAnswer(const ModelStore& model) {
   Answered a{model, {}, {}};
-  (void)SolveWithExactFallback(a.Store, a.State, nullptr, SolveEngine::kFast, {}, {}, &a.Trace);
+  (void)SolveWithExactFallback(a.Store, a.State, nullptr, {.Trace = &a.Trace});
   return a;
 }
 
