@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <span>
@@ -26,7 +28,6 @@ constexpr double kSlotWidth = 190.0;  // pixels per layout slot
 constexpr double kRowHeight = 130.0;  // pixels per depth
 constexpr double kBoxWidth = 172.0;
 constexpr double kMargin = 20.0;
-constexpr int kMaxLineChars = 30;  // longer texts are cut with "…" (the tooltip has all)
 
 QColor FillOf(TreeFate fate) {
   switch (fate) {
@@ -50,12 +51,6 @@ QColor FillOf(TreeFate fate) {
   return Qt::white;
 }
 
-QString Cut(const std::string& text) {
-  QString line = QString::fromStdString(text);
-  if (line.size() > kMaxLineChars) line = line.left(kMaxLineChars - 1) + QChar(0x2026);
-  return line;
-}
-
 }  // namespace
 
 void DrawTree(QGraphicsScene& scene, const BranchTree& tree, const TreeLayout& layout,
@@ -73,15 +68,22 @@ void DrawTree(QGraphicsScene& scene, const BranchTree& tree, const TreeLayout& l
     const std::string value = NodeValueText(node, mode, format);
     const std::string point = NodePointText(node, mode, format);
     const std::string fate = FateText(tree, i);
-    QString text = QStringLiteral("节点 %1：").arg(i) + Cut(bounds) + QLatin1Char('\n');
-    text += node.LpStatus == NodeLogEntry::Lp::kOptimal ? QStringLiteral("z = ") + Cut(value)
-                                                        : QString::fromStdString(value);
-    if (!point.empty()) text += QLatin1Char('\n') + Cut(point);
-    text += QLatin1Char('\n') + QString::fromStdString(fate);
-    auto* label = new QGraphicsSimpleTextItem(text);
-    label->setFont(tree.Fate[static_cast<size_t>(i)] == TreeFate::kIncumbent ? bold : font);
+    // Lines wider than the box are cut with "…" (the tooltip has them whole),
+    // so that neighbours never overlap. An infeasible node's fate says it all.
+    const bool incumbent = tree.Fate[static_cast<size_t>(i)] == TreeFate::kIncumbent;
+    const QFontMetricsF metrics(incumbent ? bold : font);
+    QStringList lines;
+    lines << QStringLiteral("节点 %1：").arg(i) + QString::fromStdString(bounds);
+    if (node.LpStatus == NodeLogEntry::Lp::kOptimal) {
+      lines << QStringLiteral("z = ") + QString::fromStdString(value);
+    }
+    if (!point.empty()) lines << QString::fromStdString(point);
+    lines << QString::fromStdString(fate);
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, kBoxWidth - 12.0);
+    auto* label = new QGraphicsSimpleTextItem(lines.join(QLatin1Char('\n')));
+    label->setFont(incumbent ? bold : font);
     const QRectF text_rect = label->boundingRect();
-    const double width = std::max(kBoxWidth, text_rect.width() + 12.0);
+    const double width = kBoxWidth;
     const double height = text_rect.height() + 10.0;
     const double cx = kMargin + layout.X[static_cast<size_t>(i)] * kSlotWidth + kSlotWidth / 2;
     const double top = kMargin + layout.Y[static_cast<size_t>(i)] * kRowHeight;

@@ -30,7 +30,8 @@ namespace tarnel {
 namespace {
 
 constexpr double kZoomStep = 1.25;
-constexpr int kClickSlop = 4;  // pixels a press may move and still be a click
+constexpr int kClickSlop = 4;         // pixels a press may move and still be a click
+constexpr double kSmallestFit = 0.6;  // "适合窗口" shrinks no further: the texts stay legible
 
 // The tree's view: drag to pan, Ctrl + wheel to zoom, a click (a press and
 // release without moving) on a node reports it.
@@ -192,6 +193,13 @@ void TreeWindow::ShowTree(std::shared_ptr<const TreeData> data) {
           IntegerResultLine(data_->Store, OutcomeOf(data_->State), app_.Format)) {
     summary += Text(*line) + QLatin1Char('\n');
   }
+  const std::vector<int32_t>& roots = data_->Tree.Roots;
+  for (int32_t root : roots) {
+    if (data_->Tree.Nodes[static_cast<size_t>(root)].Search == NodeSearch::kUniqueness) {
+      summary += QStringLiteral("节点 %1 起（树形图右侧）是证明整数最优解唯一的搜索。").arg(root);
+      break;
+    }
+  }
   if (count > kMaxDrawnNodes) {
     summary += QStringLiteral("节点超过 %1 个，不画树形图，只列出节点。").arg(kMaxDrawnNodes);
   }
@@ -240,9 +248,9 @@ void TreeWindow::ZoomToFit() {
   const QRectF rect = scene_->sceneRect();
   const QSize port = view_->viewport()->size();
   const double fit = std::min(port.width() / rect.width(), port.height() / rect.height());
-  const double scale = std::clamp(fit, 0.35, 1.0);
+  const double scale = std::clamp(fit, kSmallestFit, 1.0);
   view_->scale(scale, scale);
-  if (data_ && !data_->Tree.Roots.empty() && fit < 0.35) {
+  if (data_ && !data_->Tree.Roots.empty() && fit < kSmallestFit) {
     const QList<QGraphicsItem*> items = scene_->items();
     for (QGraphicsItem* item : items) {
       if (item->parentItem() == nullptr && NodeOfItem(item) == data_->Tree.Roots.front()) {

@@ -53,13 +53,19 @@ void DrawBranchStrips(QPainter& painter, const QRectF& plot, const GraphView& vi
     painter.setPen(QPen(kChildEdge[colour], std::max(1.0, unit * 0.14)));
     painter.setBrush(kChildFill[colour]);
     painter.drawRect(box);
-    // The bound, inside the strip near the top of what is visible.
-    const QRectF visible = box.intersected(plot);
-    if (visible.isEmpty()) continue;
+    // The bound, inside the strip near the top of what is visible; above it
+    // when the strip is a line (x2 <= 4 below x2 >= 4).
+    const QRectF visible(
+        QPointF(std::max(box.left(), plot.left()), std::max(box.top(), plot.top())),
+        QPointF(std::min(box.right(), plot.right()), std::min(box.bottom(), plot.bottom())));
+    if (visible.width() < 0 || visible.height() < 0) continue;
     painter.setPen(kChildEdge[colour]);
     const QFontMetricsF metrics(painter.font());
+    const double text_top = visible.height() < metrics.height() + unit * 0.6
+                                ? visible.top() - metrics.height() - unit * 0.2
+                                : visible.top() + unit * 0.3;
     const QRectF text(
-        visible.left() + unit * 0.3, visible.top() + unit * 0.3,
+        visible.left() + unit * 0.3, text_top,
         std::max(visible.width() - unit * 0.6, metrics.horizontalAdvance(strip.Label)),
         metrics.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, strip.Label);

@@ -119,11 +119,22 @@ void GraphWindow::ApplyBranches() {
         branch_node_->setRange(0, static_cast<int>(tree.Nodes.size()) - 1);
       }
       const int32_t node = branch_node_->value();
-      auto strip_of = [](const BoundBox& box, bool own) {
+      // The sign conditions and a binary's 0..1 bound the boxes too.
+      auto strip_of = [this](const BoundBox& box, bool own) {
         BranchStrip strip;
         for (size_t k = 0; k < 2; ++k) {
-          if (box.Lower[k]) strip.Lower[k] = box.Lower[k]->get_d();
-          if (box.Upper[k]) strip.Upper[k] = box.Upper[k]->get_d();
+          const auto j = static_cast<int32_t>(k);
+          const bool binary = KindOf(app_.Store, j) == VarKind::kBinary;
+          if (box.Lower[k]) {
+            strip.Lower[k] = box.Lower[k]->get_d();
+          } else if (binary || !IsFree(app_.Store, j)) {
+            strip.Lower[k] = 0.0;
+          }
+          if (box.Upper[k]) {
+            strip.Upper[k] = box.Upper[k]->get_d();
+          } else if (binary) {
+            strip.Upper[k] = 1.0;
+          }
         }
         strip.Label = QString::fromStdString(box.Label);
         strip.Own = own;
@@ -135,12 +146,13 @@ void GraphWindow::ApplyBranches() {
         picture_.Branches.push_back(strip_of(box, false));
         labels << QString::fromStdString(box.Label);
       }
+      // Short: the strips carry their bounds themselves.
       picture_.BranchCaption =
-          QStringLiteral("；节点 %1 ").arg(node) +
-          (labels.isEmpty()
-               ? QStringLiteral("未分支（") + QString::fromStdString(FateText(tree, node)) +
-                     QStringLiteral("）")
-               : QStringLiteral("的分支：") + labels.join(QStringLiteral(" | ")));
+          QStringLiteral("；节点 %1").arg(node) +
+          (labels.isEmpty() ? QStringLiteral("（") + QString::fromStdString(FateText(tree, node)) +
+                                  QStringLiteral("）")
+                            : QStringLiteral(" 的分支"));
+      branch_node_->setToolTip(labels.join(QStringLiteral(" | ")));
     }
   }
   canvas_->update();

@@ -88,8 +88,9 @@ TEST_F(DualStepsWindowTest, NotOfferedWhereTheStartIsNotDualFeasible) {
   StepsWindow* window = OpenSteps();
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(In<QRadioButton>(window, kStepMethodDual)->isVisible());
-  MakeUntitledModel(TextbookMin());
-  window->Refresh();
+  // A Compute of the other model: the window follows the report.
+  wizard_model_ = TextbookMin();
+  Trigger(kMenuWizard);
   EXPECT_TRUE(In<QRadioButton>(window, kStepMethodDual)->isVisible());
 }
 

@@ -77,7 +77,7 @@ void ShootTree(const ModelStore& model, const QString& dir, const QString& name,
   tree.resize(size);
   tree.show();
   tree.Refresh();
-  QTest::qWaitFor([&tree] { return tree.HasTree(); }, 60000);
+  (void)QTest::qWaitFor([&tree] { return tree.HasTree(); }, 60000);
   tree.ZoomToFit();
   std::printf("%s: %d nodes\n", qPrintable(name), tree.NodeCount());
   Save(tree, dir, name + QStringLiteral("-tree"));
@@ -107,7 +107,7 @@ void ShootStrips(const QString& dir) {
   graph.Refresh();
   graph.ShowLattice(true);
   graph.ShowBranches(true);
-  QTest::qWaitFor([&graph] { return graph.BranchTreeReady(); }, 60000);
+  (void)QTest::qWaitFor([&graph] { return graph.BranchTreeReady(); }, 60000);
   Save(graph, dir, QStringLiteral("strips-node0"));
   graph.SetBranchNode(2);
   Save(graph, dir, QStringLiteral("strips-node2"));

@@ -163,10 +163,10 @@ TEST_F(TreeWindowTest, ClickOnANodeShowsItsDualSimplexSteps) {
   // The list's rows open nodes too; an infeasible node ends on its proof row.
   auto* list = In<QTableView>(window, kTreeNodeList);
   emit list->activated(list->model()->index(3, 0));
-  EXPECT_EQ(steps->windowTitle().left(11), QStringLiteral("节点 3 的单纯形表 -"));
+  EXPECT_TRUE(steps->windowTitle().startsWith(QStringLiteral("节点 3 的单纯形表 - ")));
   // The model's own steps come back with the next refresh.
   steps->Refresh();
-  EXPECT_EQ(steps->windowTitle().left(8), QStringLiteral("单纯形表 - "));
+  EXPECT_TRUE(steps->windowTitle().startsWith(QStringLiteral("单纯形表 - ")));
 }
 
 TEST_F(TreeWindowTest, ExportsThePictureAndTheLog) {
@@ -187,8 +187,10 @@ TEST_F(TreeWindowTest, ExportsThePictureAndTheLog) {
   // A failed export says so.
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("missing/dir/tree.svg")));
   window->ExportPicture();
-  ASSERT_FALSE(dialogs_.Prompts.empty());
-  EXPECT_EQ(dialogs_.Prompts.back(), QStringLiteral("文件保存失败"));
+  const std::vector<DialogCall> prompts = dialogs_.CallsOf(DialogKind::kPrompt);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].Text, QStringLiteral("文件保存失败"));
+  EXPECT_TRUE(dialogs_.AllAnswersUsed());
 }
 
 // A chain of nodes, as a log would hold it.
@@ -252,17 +254,18 @@ TEST_F(TreeWindowTest, GraphWindowDrawsTheBranchStripsOfANode) {
   EXPECT_TRUE(picture.Branches[0].Own);
   EXPECT_EQ(picture.Branches[1].Label, QStringLiteral("x1<=2"));
   EXPECT_EQ(picture.Branches[1].Upper[0], 2.0);
-  EXPECT_FALSE(picture.Branches[1].Lower[0]);
+  EXPECT_EQ(picture.Branches[1].Lower[0], 0.0);  // the sign condition
+  EXPECT_FALSE(picture.Branches[1].Upper[1]);
+  EXPECT_EQ(In<QSpinBox>(graph, kGraphBranchNode)->toolTip(), QStringLiteral("x1<=2 | x1>=3"));
   EXPECT_EQ(picture.Branches[2].Lower[0], 3.0);
-  EXPECT_TRUE(GraphCaption(picture).endsWith(QStringLiteral("；节点 0 的分支：x1<=2 | x1>=3")));
+  EXPECT_TRUE(GraphCaption(picture).endsWith(QStringLiteral("；节点 0 的分支")));
   In<QSpinBox>(graph, kGraphBranchNode)->setValue(6);
   ASSERT_EQ(graph->Picture().Branches.size(), 3u);
   EXPECT_EQ(graph->Picture().Branches[0].Upper[0], 1.0);  // node 6: x1 <= 1, x2 >= 4
   EXPECT_EQ(graph->Picture().Branches[0].Lower[1], 4.0);
   EXPECT_EQ(graph->Picture().Branches[2].Label, QStringLiteral("x2>=5"));
   In<QSpinBox>(graph, kGraphBranchNode)->setValue(8);
-  EXPECT_TRUE(
-      GraphCaption(graph->Picture()).endsWith(QStringLiteral("；节点 8 未分支（最优整数解）")));
+  EXPECT_TRUE(GraphCaption(graph->Picture()).endsWith(QStringLiteral("；节点 8（最优整数解）")));
   strips->click();
   EXPECT_TRUE(graph->Picture().Branches.empty());
   // A linear program has no tree.
