@@ -57,6 +57,8 @@ class TreeWindow : public QWidget {
   [[nodiscard]] int32_t NodeCount() const;
   [[nodiscard]] int32_t DrawnNodes() const { return drawn_; }
   [[nodiscard]] const TreeData* Data() const { return data_.get(); }
+  // Exact fractions rather than decimals (the step window follows it when a node opens).
+  [[nodiscard]] bool Fractions() const { return fractions_; }
 
   // Works out the node's tableaux and sends them (NodeStepsChosen), or says
   // in TreeMessage why there are none.

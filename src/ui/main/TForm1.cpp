@@ -257,6 +257,7 @@ void TForm1::TreeItemClick() {
     connect(tree_window_.data(), &TreeWindow::NodeStepsChosen, this,
             [this](const NodeSteps& steps) {
               Steps().ShowSequence(steps.Record, steps.Exact, QString::fromStdString(steps.Title));
+              steps_window_->SetFractions(tree_window_->Fractions());
               steps_window_->show();
               steps_window_->raise();
             });

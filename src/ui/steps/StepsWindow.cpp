@@ -1,6 +1,7 @@
 #include "ui/steps/StepsWindow.h"
 
 #include <QBrush>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QColor>
 #include <QFont>
@@ -98,6 +99,11 @@ void StepsWindow::CreateControls() {
   method_dual_ = new QRadioButton(QStringLiteral("对偶单纯形法"), methods_);
   method_dual_->setObjectName(QStringLiteral("MethodDual"));
   connect(method_dual_, &QRadioButton::toggled, this, &StepsWindow::SetDualMethod);
+  // A group of their own: radio buttons without one are exclusive with
+  // every radio button below the same window (the number switch too).
+  auto* method_group = new QButtonGroup(methods_);
+  method_group->addButton(method_simplex_);
+  method_group->addButton(method_dual_);
   methods->addWidget(method_simplex_);
   methods->addWidget(method_dual_);
   methods->addStretch(1);

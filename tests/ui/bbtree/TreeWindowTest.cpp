@@ -146,7 +146,10 @@ TEST_F(TreeWindowTest, ClickOnANodeShowsItsDualSimplexSteps) {
   ASSERT_NE(steps, nullptr);
   EXPECT_TRUE(steps->isVisible());
   EXPECT_EQ(steps->windowTitle(), QStringLiteral("节点 1 的单纯形表 - 第 1 步（共 2 步）"));
-  In<QRadioButton>(steps, kStepFractions)->click();
+  EXPECT_TRUE(In<QRadioButton>(steps, kStepDecimals)->isChecked());  // as the tree shows them
+  In<QRadioButton>(window, kTreeFractions)->click();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(In<QRadioButton>(steps, kStepFractions)->isChecked());
   // Rows: c_j, names, X1, X2, S3, σ, the dual ratio row.
   auto* table = In<QTableWidget>(steps, kStepTable);
   ASSERT_EQ(table->rowCount(), 7);
