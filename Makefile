@@ -95,6 +95,7 @@ bench: build
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
 	@$(BUILD_DIR)/bench/tarnel-verify-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-tree-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-analysis-bench 2>/dev/null
 	@$(BUILD_DIR)/bench/tarnel-mip-bench $(MIPLIB_DIR) $(MIP_SECONDS)
 

@@ -8,6 +8,7 @@
 #include "core/files/ModelFile.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
+#include "core/steps/DualSteps.h"
 #include "core/steps/ExactReplay.h"
 #include "core/steps/StepExport.h"
 #include "core/steps/StepSolve.h"
@@ -39,7 +40,9 @@ NumberFormat UserFormat() {
 int RunStepsCommand(std::span<const std::string_view> args, const SolveSettings& /*settings*/) {
   bool fractions = false;
   bool pivots = false;
-  const CommandFlag flags[] = {{"--fractions", &fractions}, {"--pivots", &pivots}};
+  bool dual = false;
+  const CommandFlag flags[] = {
+      {"--fractions", &fractions}, {"--pivots", &pivots}, {"--dual", &dual}};
   const std::optional<std::string> path = ParseModelArguments(args, flags);
   if (!path) return kExitUsage;
 
@@ -49,6 +52,22 @@ int RunStepsCommand(std::span<const std::string_view> args, const SolveSettings&
   if (!FitsStepView(TableauSizeOf(store))) {
     Print(stderr, std::string(TooLargeText()) + "\n");
     return kExitNoResult;
+  }
+  if (dual) {
+    std::optional<DualSequence> sequence;
+    if (!HasIntegerVariables(store)) sequence = RecordDualSteps(store);
+    if (!sequence) {
+      Print(stderr, std::string(DualStartRefusedText()) + "\n");
+      return kExitNoResult;
+    }
+    if (pivots) {
+      Print(stdout, PivotListText(sequence->Record));
+    } else {
+      Print(stdout,
+            PlainStepsText(sequence->Record, &sequence->Exact,
+                           fractions ? NumberMode::kFraction : NumberMode::kDecimal, UserFormat()));
+    }
+    return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
   }
   const StepRecord record = RecordAnswerSteps(store);
   const std::string_view message = SolveMessageText(record.Message);

@@ -6,7 +6,7 @@
 //   tarnel-cli show MODEL.lpd
 //   tarnel-cli ranges MODEL.lpd [--csv]   (RangesCommand.h)
 //   tarnel-cli explain MODEL.lpd [--certificate]   (ExplainCommand.h)
-//   tarnel-cli steps MODEL.lpd [--fractions] [--pivots]   (StepsCommand.h)
+//   tarnel-cli steps MODEL.lpd [--fractions] [--pivots] [--dual]   (StepsCommand.h)
 //   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //   tarnel-cli convert IN OUT        (ConvertCommand.h)
 //   tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   (DualCommand.h)
@@ -84,6 +84,9 @@ constexpr std::string_view kUsage =
     "                                            --certificate 只输出精确的证明数据\n"
     "  tarnel-cli steps MODEL.lpd [--fractions]  逐步输出求解时的单纯形表；--fractions 用精确分数\n"
     "  tarnel-cli steps MODEL.lpd --pivots       只输出主元序列（列,行 从 0 起）和迭代次数\n"
+    "  tarnel-cli steps MODEL.lpd --dual         用对偶单纯形法从松弛变量的初始表求解并逐步输出\n"
+    "                                            （初始表须所有检验数 σ ≤ 0 且右端有负数，\n"
+    "                                            不含等式约束；可加 --fractions、--pivots）\n"
     "  tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png  画出两个变量模型的图解法图形\n"
     "  tarnel-cli plot MODEL.lpd -o FILE --lattice      另画出可行域内的整数点和整数最优解\n"
     "  tarnel-cli convert IN OUT                 按扩展名在 .lpd、.lp、.mps 之间转换模型\n"

@@ -183,6 +183,45 @@ TEST_F(StepsCommandTest, TwoPhaseExampleText) {
   EXPECT_EQ(plain.Out.find("/"), std::string::npos);
 }
 
+// Min 2x1 + 3x2 + 4x3, x1 + 2x2 + x3 >= 3, 2x1 - x2 + 3x3 >= 4: the slack
+// start is dual feasible; two dual pivots reach (11/5, 2/5, 0), z = 28/5.
+TEST_F(StepsCommandTest, DualSimplexSteps) {
+  ModelStore model;
+  model.VarCount = 3;
+  model.ConsCount = 2;
+  model.OptType = Direction::kMin;
+  AllocModel(model);
+  model.CostVec = {2, 3, 4};
+  model.RhsVec = {3, 4};
+  model.ConsType = {Relation::kGreaterEqual, Relation::kGreaterEqual};
+  model.VarSign = {Sign::kNonNeg, Sign::kNonNeg, Sign::kNonNeg};
+  model.CoefMatrix = {{1, 2}, {2, -1}, {1, 3}};
+  const std::string path = Write(model);
+  const CliResult pivots = Run({"steps", path, "--dual", "--pivots"});
+  EXPECT_EQ(pivots.ExitCode, 0);
+  EXPECT_EQ(pivots.Out, "dual (0,1)\ndual (1,0)\nPivotCount 2\n");
+  const CliResult fractions = Run({"steps", path, "--fractions", "--dual"});
+  EXPECT_EQ(fractions.ExitCode, 0);
+  EXPECT_NE(fractions.Out.find("== 第 3 步（共 3 步） ==\n所有 b ≥ 0 且检验数 σ ≤ 0，已得最优解\n"
+                               "目标函数值 z = -28/5\n"),
+            std::string::npos)
+      << fractions.Out;
+  EXPECT_NE(fractions.Out.find("\n比值 |σ_j / a_rj|     1  —  4/3  —  —\n"), std::string::npos);
+  const CliResult decimals = Run({"steps", path, "--dual"});
+  EXPECT_NE(decimals.Out.find("目标函数值 z = -5.6\n"), std::string::npos);
+  EXPECT_EQ(decimals.Out.find("/5"), std::string::npos);
+
+  // A start that is not dual feasible (a Max with positive costs).
+  model.OptType = Direction::kMax;
+  const CliResult refused = Run({"steps", Write(model), "--dual"});
+  EXPECT_EQ(refused.ExitCode, 3);
+  EXPECT_EQ(refused.Out, "");
+  EXPECT_EQ(refused.Err,
+            "该模型的初始表不是对偶可行的（需不含等式约束、所有检验数 σ ≤ 0 且右端有负数），"
+            "不能用对偶单纯形法\n");
+  EXPECT_NE(Run({"--help"}).Out.find("tarnel-cli steps MODEL.lpd --dual"), std::string::npos);
+}
+
 TEST_F(StepsCommandTest, ExitCodes) {
   ModelStore big;
   big.VarCount = 61;

@@ -30,6 +30,7 @@ inline constexpr char kMenuExplain[] = "ExplainItem";
 inline constexpr char kMenuSteps[] = "StepsItem";
 inline constexpr char kMenuGraph[] = "GraphItem";
 inline constexpr char kMenuDual[] = "DualItem";
+inline constexpr char kMenuTree[] = "TreeItem";
 
 // Main window: toolbar and report box.
 inline constexpr char kToolBar[] = "ToolBar1";
@@ -102,5 +103,19 @@ inline constexpr char kGraphCanvas[] = "GraphCanvas";
 inline constexpr char kGraphExportPng[] = "ExportPngButton";
 inline constexpr char kGraphExportSvg[] = "ExportSvgButton";
 inline constexpr char kGraphLatticeSwitch[] = "LatticeSwitch";
+inline constexpr char kGraphBranchSwitch[] = "BranchSwitch";
+inline constexpr char kGraphBranchNode[] = "BranchNode";
+inline constexpr char kStepMethodSimplex[] = "MethodSimplex";
+inline constexpr char kStepMethodDual[] = "MethodDual";
+inline constexpr char kTreeWindow[] = "TreeWindow";
+inline constexpr char kTreeSummary[] = "TreeSummary";
+inline constexpr char kTreeMessage[] = "TreeMessage";
+inline constexpr char kTreeTabs[] = "TreeTabs";
+inline constexpr char kTreeView[] = "TreeView";
+inline constexpr char kTreeNodeList[] = "NodeList";
+inline constexpr char kTreeFractions[] = "TreeFractionsButton";
+inline constexpr char kTreeZoomIn[] = "ZoomInButton";
+inline constexpr char kTreeExportPicture[] = "ExportPictureButton";
+inline constexpr char kTreeExportLog[] = "ExportLogButton";
 
 }  // namespace tarnel::testing

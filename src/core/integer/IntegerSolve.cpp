@@ -283,6 +283,14 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     entry.Id = Solved++;
     entry.Parent = current->Parent;
     entry.Bounds = current->Label.empty() ? "-" : current->Label;
+    entry.Search = mode == Mode::kOptimise      ? NodeSearch::kOptimise
+                   : mode == Mode::kFeasibility ? NodeSearch::kFeasibility
+                                                : NodeSearch::kUniqueness;
+    if (options_.Log && current->Parent < 0) {
+      entry.Added = current->Changes;
+    } else if (options_.Log && !current->Changes.empty()) {
+      entry.Added.push_back(current->Changes.back());
+    }
     if (!RootStatus) {
       RootStatus = lp.Status;
       RootValue = lp.Value;
@@ -291,6 +299,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     if (lp.Status == NodeLpStatus::kInfeasible) {
       entry.LpStatus = NodeLogEntry::Lp::kInfeasible;
       entry.Status = "infeasible";
+      entry.Fate = NodeFate::kInfeasible;
       Log(entry);
       current.reset();
       continue;
@@ -300,16 +309,19 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       // bounded relaxation is bounded, and the other modes maximise 0.
       entry.LpStatus = NodeLogEntry::Lp::kUnbounded;
       entry.Status = "unbounded";
+      entry.Fate = NodeFate::kUnbounded;
       Log(entry);
       return true;
     }
     entry.Value = IsMinimise(store_.OptType) ? mpq_class(-lp.Value) : lp.Value;
+    if (options_.Log) entry.Point = lp.Point;
     // What any integer point below this node can reach: the optimum, or its
     // floor when every integer point's objective is a whole number.
     const mpq_class reach = integral_objective_ ? mpq_class(Floor(lp.Value)) : lp.Value;
     if ((mode == Mode::kOptimise && HasIncumbent && reach <= IncumbentValue) ||
         (mode == Mode::kSecond && reach < Target)) {
       entry.Status = "pruned";
+      entry.Fate = NodeFate::kPruned;
       Log(entry);
       current.reset();
       continue;
@@ -334,6 +346,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       if (!PointHolds(lp.Point, lp.Value, zero_objective)) {
         CheckFailed = true;
         entry.Status = "check failed";
+        entry.Fate = NodeFate::kCheckFailed;
         Log(entry);
         return stop_with(StopReason::kTooLarge);
       }
@@ -342,6 +355,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
         IncumbentValue = lp.Value;
         Incumbent = lp.Point;
         entry.Status = "integer";
+        entry.Fate = NodeFate::kInteger;
         Log(entry);
         Publish();
         current.reset();
@@ -351,16 +365,19 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
         HasIncumbent = true;
         Incumbent = lp.Point;
         entry.Status = "integer";
+        entry.Fate = NodeFate::kInteger;
         Log(entry);
         return true;
       }
       FoundSecond = true;
       Second = lp.Point;
       entry.Status = "second optimum";
+      entry.Fate = NodeFate::kSecondOptimum;
       Log(entry);
       return true;
     }
     entry.Status = "branch " + VarName(branch);
+    entry.BranchVar = branch;
     Log(entry);
 
     const mpq_class& v = lp.Point[static_cast<size_t>(branch)];

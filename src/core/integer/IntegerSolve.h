@@ -49,8 +49,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/exact/ExactHelper.h"
+#include "core/integer/NodeLp.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/Solve.h"
 #include "core/solver/SolverState.h"
@@ -59,6 +61,24 @@ namespace tarnel {
 
 // Nodes solved at most, the uniqueness proof included.
 inline constexpr int64_t kDefaultNodeLimit = 100000;
+
+// What became of a solved node.
+enum class NodeFate {
+  kBranched,       // split on BranchVar
+  kPruned,         // its optimum cannot beat (or, proving uniqueness, reach) the best point
+  kInfeasible,     // its linear program has no solution
+  kInteger,        // an integer point, the best so far (or the one the search looked for)
+  kUnbounded,      // the relaxation is unbounded
+  kSecondOptimum,  // a second integer point reaching the optimum
+  kCheckFailed,    // an integer point failed the exact check (never expected)
+};
+
+// Which of the solve's searches a node belongs to.
+enum class NodeSearch {
+  kOptimise,     // the branch and bound proper
+  kFeasibility,  // any integer point (objective 0), after an unbounded relaxation
+  kUniqueness,   // another integer point reaching the optimum
+};
 
 // One solved node, for the node log.
 struct NodeLogEntry {
@@ -69,6 +89,14 @@ struct NodeLogEntry {
   mpq_class Value;     // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
   std::string Status;  // "branch x3", "integer", "integer (no better)", "pruned",
                        // "infeasible", "unbounded", "second optimum"
+  // The same, structured: the bounds this node adds to its parent's (all of
+  // a root's, an equality as two), its LP point (kOptimal: VarCount values),
+  // its fate, the branching variable (kBranched) and its search.
+  std::vector<BoundChange> Added;
+  std::vector<mpq_class> Point;
+  NodeFate Fate = NodeFate::kBranched;
+  int32_t BranchVar = -1;
+  NodeSearch Search = NodeSearch::kOptimise;
 };
 
 struct IntegerOptions {

@@ -47,9 +47,11 @@ struct ExactStep {
   std::vector<mpq_class> BasisCost;  // per row
   std::vector<mpq_class> Rhs;        // per row
   std::vector<std::vector<mpq_class>> Coef;
-  std::vector<mpq_class> Sigma;   // as the recorded step: empty for a drive-out
-  std::vector<mpq_class> Theta;   // per row where HasTheta
-  std::vector<uint8_t> HasTheta;  // empty unless the step is a pivot
+  std::vector<mpq_class> Sigma;      // as the recorded step: empty for a drive-out
+  std::vector<mpq_class> Theta;      // per row where HasTheta
+  std::vector<uint8_t> HasTheta;     // empty unless the step is a pivot
+  std::vector<mpq_class> DualRatio;  // per column where HasDualRatio (dual steps)
+  std::vector<uint8_t> HasDualRatio;
   mpq_class Objective;
   std::vector<DriftCell> Drift;
 };

@@ -15,6 +15,11 @@ std::string Pad(const std::string& text, int32_t width, bool left) {
   return left ? text + pad : pad + text;
 }
 
+// The σ row and the dual ratio row: their label spans three columns.
+bool IsLabelRow(const std::vector<StepCell>& row) {
+  return row[0].Kind == CellKind::kSigmaLabel || row[0].Kind == CellKind::kDualRatioLabel;
+}
+
 std::string PlainCell(const StepCell& cell) {
   std::string text = cell.Pivot ? "[" + cell.Text + "]" : cell.Text;
   if (cell.Drift) text += "*";
@@ -25,23 +30,23 @@ void AppendPlainTable(const StepTable& table, std::string& out) {
   out += "== " + table.Title + " ==\n";
   for (const std::string& note : table.Notes) out += note + "\n";
   const size_t width = table.Cells.front().size();
-  const size_t last = table.Cells.size() - 1;
-  // The σ label spans the C_B, X_B and b columns.
+  // The σ label (and the dual ratio label) spans the C_B, X_B and b columns.
   std::vector<int32_t> widths(width, 0);
   for (size_t r = 0; r < table.Cells.size(); ++r) {
-    for (size_t c = r == last ? 3 : 0; c < width; ++c) {
+    for (size_t c = IsLabelRow(table.Cells[r]) ? 3 : 0; c < width; ++c) {
       widths[c] = std::max(widths[c], TextWidth(PlainCell(table.Cells[r][c])));
     }
   }
-  const int32_t label_width = widths[0] + widths[1] + widths[2] + 4;
-  if (TextWidth(table.Cells[last][0].Text) > label_width) {
-    widths[2] += TextWidth(table.Cells[last][0].Text) - label_width;
+  for (const auto& row : table.Cells) {
+    if (!IsLabelRow(row)) continue;
+    const int32_t label_width = widths[0] + widths[1] + widths[2] + 4;
+    if (TextWidth(row[0].Text) > label_width) widths[2] += TextWidth(row[0].Text) - label_width;
   }
   for (size_t r = 0; r < table.Cells.size(); ++r) {
     const auto& row = table.Cells[r];
     std::string line;
     size_t c = 0;
-    if (r == last) {
+    if (IsLabelRow(row)) {
       line = Pad(row[0].Text, widths[0] + widths[1] + widths[2] + 4, true);
       c = 3;
     }
@@ -88,6 +93,8 @@ std::string HtmlCellText(const StepCell& cell) {
       return "X<sub>B</sub>";
     case CellKind::kSigmaLabel:
       return "检验数 σ<sub>j</sub>";
+    case CellKind::kDualRatioLabel:
+      return "比值 |σ<sub>j</sub> / a<sub>rj</sub>|";
     default:
       return HtmlEscape(cell.Text) + (cell.Drift ? "<sup>*</sup>" : "");
   }
@@ -181,6 +188,8 @@ std::string LatexCell(const StepCell& cell) {
       return "$\\theta$";
     case CellKind::kSigmaLabel:
       return "检验数 $\\sigma_j$";
+    case CellKind::kDualRatioLabel:
+      return "比值 $|\\sigma_j / a_{rj}|$";
     case CellKind::kNoRatio:
       return "---";
     case CellKind::kName:
@@ -216,6 +225,9 @@ std::string PivotListText(const StepRecord& record) {
         break;
       case PivotMarkKind::kPhaseTwo:
         out += "phase 2\n";
+        break;
+      case PivotMarkKind::kDualPivot:
+        out += "dual (" + std::to_string(mark.Column) + "," + std::to_string(mark.Row) + ")\n";
         break;
     }
   }
@@ -268,14 +280,14 @@ std::string HtmlStepsText(const StepRecord& record, const ExactReplay* replay, N
     out += "<h2>" + HtmlEscape(table.Title) + "</h2>\n";
     for (const std::string& note : table.Notes) out += "<p>" + HtmlEscape(note) + "</p>\n";
     out += "<table>\n";
-    const size_t last = table.Cells.size() - 1;
     for (size_t r = 0; r < table.Cells.size(); ++r) {
       const auto& row = table.Cells[r];
+      const bool label_row = IsLabelRow(row);
       out += "<tr>";
       for (size_t c = 0; c < row.size(); ++c) {
         const StepCell& cell = row[c];
-        if (r == last && c == 1) continue;  // the σ label spans three cells
-        if (r == last && c == 2) continue;
+        if (label_row && c == 1) continue;  // the σ label spans three cells
+        if (label_row && c == 2) continue;
         const bool head = r == 1 || cell.Kind == CellKind::kCjLabel;
         std::string classes;
         if (cell.Entering) classes += " entering";
@@ -283,11 +295,11 @@ std::string HtmlStepsText(const StepRecord& record, const ExactReplay* replay, N
         if (cell.Pivot) classes += " pivot";
         if (cell.Drift) classes += " drift";
         if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kNoRatio ||
-            cell.Kind == CellKind::kSigmaLabel) {
+            cell.Kind == CellKind::kSigmaLabel || cell.Kind == CellKind::kDualRatioLabel) {
           classes += " label";
         }
         out += head ? "<th" : "<td";
-        if (r == last && c == 0) out += " colspan=\"3\"";
+        if (label_row && c == 0) out += " colspan=\"3\"";
         if (!classes.empty()) {
           out += " class=\"";
           out.append(classes, 1);
@@ -319,15 +331,15 @@ std::string LatexStepsText(const StepRecord& record, const ExactReplay* replay, 
     for (const std::string& note : table.Notes) out += LatexText(note) + "\n\n";
     const size_t width = table.Cells.front().size();
     out += "\\begin{center}\n\\begin{tabular}{ccc|" + std::string(width - 4, 'c') + "|c}\n";
-    const size_t last = table.Cells.size() - 1;
     for (size_t r = 0; r < table.Cells.size(); ++r) {
       const auto& row = table.Cells[r];
-      if (r == 1 || r == 2 || r == last) out += "\\hline\n";
+      const bool label_row = IsLabelRow(row);
+      if (r == 1 || r == 2 || row[0].Kind == CellKind::kSigmaLabel) out += "\\hline\n";
       for (size_t c = 0; c < width; ++c) {
-        if (r == last && (c == 1 || c == 2)) continue;
+        if (label_row && (c == 1 || c == 2)) continue;
         if (c > 0) out += " & ";
         std::string cell = LatexCell(row[c]);
-        if (r == last && c == 0) cell = "\\multicolumn{3}{c|}{" + cell + "}";
+        if (label_row && c == 0) cell = "\\multicolumn{3}{c|}{" + cell + "}";
         if (r == 1 && row[c].Entering) cell.insert(cell.size() - 1, "\\downarrow");
         if (c + 1 == width && row[c].Leaving) cell += " $\\leftarrow$";
         out += cell;

@@ -22,6 +22,9 @@ enum class StepKind {
   kDriveOut,   // an artificial column driven out of the basis after phase 1 (no Sigma, no Theta)
   kOptimal,    // no reduced cost is positive: the last tableau of its phase
   kUnbounded,  // Entering has a positive reduced cost and no positive entry
+  // The dual simplex (every Sigma <= 0 throughout):
+  kDualPivot,       // Leaving has the most negative b; Entering the smallest |Sigma / a| there
+  kDualInfeasible,  // Leaving has b < 0 and no negative entry: no solution
 };
 
 struct TableauStep {
@@ -37,12 +40,15 @@ struct TableauStep {
   std::vector<std::vector<double>> Coef;  // ColumnsUsed columns of RowCount entries
   std::vector<double> Sigma;              // ColumnsUsed entries; empty for kDriveOut
   std::vector<double> Theta;              // per row, -1.0 for "no ratio"; kPivot only
+  // kDualPivot, kDualInfeasible: per column, |Sigma_j / a_rj| in the leaving
+  // row where the column may enter (a_rj < 0), -1.0 elsewhere.
+  std::vector<double> DualRatio;
   int32_t Entering = -1;   // kPivot, kDriveOut: the entering column; kUnbounded: the column
   int32_t Leaving = -1;    // kPivot, kDriveOut: the leaving row
   double Objective = 0.0;  // sum of Rhs[i] * Cost[BasisCol[i]], in row order
 };
 
-enum class PivotMarkKind { kPivot, kDrive, kPhaseTwo };
+enum class PivotMarkKind { kPivot, kDrive, kPhaseTwo, kDualPivot };
 
 struct PivotMark {
   PivotMarkKind Kind = PivotMarkKind::kPivot;
@@ -75,6 +81,12 @@ struct StepRecord {
   // the floating-point solve could not be trusted); the doubles are rounded
   // from its fractions.
   bool ExactPath = false;
+  // The steps are the dual simplex's (from a dual feasible tableau); their
+  // exact values come with them (a complete ExactReplay), not from a replay.
+  bool Dual = false;
+  // Lines the maker of a dual sequence puts first (what was appended, where
+  // the tableau came from).
+  std::vector<std::string> Preface;
 
   // The solve's own result.
   SolveMessage Message = SolveMessage::kNone;

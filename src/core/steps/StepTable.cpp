@@ -37,6 +37,12 @@ class Numbers {
   [[nodiscard]] std::string Theta(int32_t i) const {
     return exact_ ? RationalText(exact_->Theta[i]) : NumberToText(step_.Theta[i], format_);
   }
+  [[nodiscard]] bool HasDualRatio(int32_t j) const {
+    return exact_ ? exact_->HasDualRatio[j] != 0 : step_.DualRatio[j] != -1.0;
+  }
+  [[nodiscard]] std::string DualRatio(int32_t j) const {
+    return exact_ ? RationalText(exact_->DualRatio[j]) : NumberToText(step_.DualRatio[j], format_);
+  }
   [[nodiscard]] std::string Objective() const {
     return exact_ ? RationalText(exact_->Objective) : NumberToText(step_.Objective, format_);
   }
@@ -69,7 +75,11 @@ bool IsLastStep(const StepRecord& record, int32_t index) {
 std::vector<std::string> StepNotes(const StepRecord& record, int32_t index, const Numbers& num) {
   const TableauStep& step = record.Steps[index];
   std::vector<std::string> notes;
-  if (step.PhaseStart) {
+  if (step.PhaseStart && record.Dual) {
+    notes.push_back(step.Kind == StepKind::kOptimal
+                        ? "初始表：所有检验数 σ ≤ 0 且 b ≥ 0"
+                        : "初始表：所有检验数 σ ≤ 0，b 列有负数，用对偶单纯形法");
+  } else if (step.PhaseStart) {
     if (step.Phase == 1) {
       notes.push_back("初始单纯形表：第一阶段以人工变量之和最小为目标（人工变量的价值系数为 -1）");
     } else if (step.Phase == 2) {
@@ -93,8 +103,22 @@ std::vector<std::string> StepNotes(const StepRecord& record, int32_t index, cons
                       " 进基替换它，主元 " + num.Pivot() + "（第 " +
                       std::to_string(step.Leaving + 1) + " 行；不计入迭代次数）");
       break;
+    case StepKind::kDualPivot:
+      notes.push_back("出基变量 " + ColumnName(record, step.BasisCol[step.Leaving]) + "（第 " +
+                      std::to_string(step.Leaving + 1) + " 行，b = " + num.Rhs(step.Leaving) +
+                      (step.Bland ? "；多次退化迭代后按最小下标规则选择" : "，b 最小") +
+                      "），进基变量 " + ColumnName(record, step.Entering) +
+                      "（比值 |σ_j / a_rj| 最小：" + num.DualRatio(step.Entering) + "），主元 " +
+                      num.Pivot());
+      break;
+    case StepKind::kDualInfeasible:
+      notes.push_back("第 " + std::to_string(step.Leaving + 1) +
+                      " 行 b = " + num.Rhs(step.Leaving) + " < 0，而该行没有负元素：无可行解");
+      break;
     case StepKind::kOptimal:
-      if (step.Phase == 1 && IsLastStep(record, index)) {
+      if (record.Dual) {
+        notes.push_back("所有 b ≥ 0 且检验数 σ ≤ 0，已得最优解");
+      } else if (step.Phase == 1 && IsLastStep(record, index)) {
         notes.push_back("第一阶段结束：所有检验数 σ ≤ 0，辅助问题最优值不为 0，原问题无可行解");
       } else if (step.Phase == 1) {
         notes.push_back(
@@ -148,7 +172,9 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
   const Numbers num(step, exact, format);
   const std::vector<int32_t> order = DisplayOrder(record, step.ColumnsUsed);
   const int32_t m = record.RowCount;
-  const bool pivots = step.Kind == StepKind::kPivot || step.Kind == StepKind::kDriveOut;
+  const bool pivots = step.Kind == StepKind::kPivot || step.Kind == StepKind::kDriveOut ||
+                      step.Kind == StepKind::kDualPivot;
+  const bool leaving_row = pivots || step.Kind == StepKind::kDualInfeasible;
 
   StepTable table;
   table.Title = StepTitle(record, index);
@@ -194,7 +220,7 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
           num.HasTheta(i) ? Cell(CellKind::kNumber, num.Theta(i)) : Cell(CellKind::kNoRatio, "—");
       row[width - 1].Drift = HasDrift(drift, DriftPart::kTheta, -1, i);
     }
-    if (pivots && i == step.Leaving) {
+    if (leaving_row && i == step.Leaving) {
       for (StepCell& cell : row) cell.Leaving = true;
     }
     table.Cells.push_back(std::move(row));
@@ -210,12 +236,29 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
     }
   }
   table.Cells.push_back(std::move(sigma));
+  if (!step.DualRatio.empty()) {
+    // The dual simplex's ratio row, under σ: |σ_j / a_rj| of the leaving row.
+    std::vector<StepCell> ratios(width);
+    ratios[0] = Cell(CellKind::kDualRatioLabel, "比值 |σ_j / a_rj|");
+    for (size_t d = 0; d < order.size(); ++d) {
+      const int32_t j = order[d];
+      ratios[d + 3] = num.HasDualRatio(j) ? Cell(CellKind::kNumber, num.DualRatio(j))
+                                          : Cell(CellKind::kNoRatio, "—");
+      ratios[d + 3].Entering = j == step.Entering;
+    }
+    table.Cells.push_back(std::move(ratios));
+  }
   return table;
 }
 
 std::vector<std::string> SequenceNotes(const StepRecord& record, const ExactReplay* replay,
                                        NumberMode mode) {
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = record.Preface;
+  if (record.Dual) {
+    notes.push_back(
+        "对偶单纯形法：先选 b 最小（为负）的行出基，再在该行的负元素中选比值 |σ_j / a_rj| "
+        "最小的列进基");
+  }
   if (record.Outcome.IsMin) {
     notes.push_back("最小化问题按 max z = -(原目标函数) 计算：c_j 为原价值系数的相反数");
   }

@@ -4,7 +4,9 @@
 //   row 0            c_j label over b, the cost of each column above it
 //   row 1            C_B | X_B | b | column names ... | θ
 //   rows 2 .. m+1    basis cost, basic column, value, the row, ratio
-//   last row         "检验数 σ" | reduced costs
+//   next row         "检验数 σ" | reduced costs
+//   last row         (dual simplex steps only) "比值 |σ_j / a_rj|" | the ratios
+//                    of the leaving row, "—" where a column may not enter
 //
 // Columns appear in DisplayOrder; numbers are the report's number texts
 // (decimals) or exact fractions from the replay. A step the replay did not
@@ -25,15 +27,16 @@ enum class NumberMode { kDecimal, kFraction };
 
 enum class CellKind {
   kEmpty,
-  kCjLabel,     // "c_j"
-  kCbLabel,     // "C_B"
-  kXbLabel,     // "X_B"
-  kBLabel,      // "b"
-  kThetaLabel,  // "θ"
-  kSigmaLabel,  // "检验数 σ"
-  kName,        // a column name: X1, X3', S2, A1
-  kNumber,      // a decimal ("0.5") or a fraction ("-7/3")
-  kNoRatio,     // θ of a row without a ratio: "—"
+  kCjLabel,         // "c_j"
+  kCbLabel,         // "C_B"
+  kXbLabel,         // "X_B"
+  kBLabel,          // "b"
+  kThetaLabel,      // "θ"
+  kSigmaLabel,      // "检验数 σ"
+  kName,            // a column name: X1, X3', S2, A1
+  kNumber,          // a decimal ("0.5") or a fraction ("-7/3")
+  kNoRatio,         // θ of a row without a ratio: "—"
+  kDualRatioLabel,  // "比值 |σ_j / a_rj|": the dual simplex's ratio row, under σ
 };
 
 struct StepCell {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/exact/ExactNumber.h"
+#include "ui/graph/GraphBranches.h"
 #include "ui/graph/GraphLabels.h"
 
 namespace tarnel {
@@ -573,6 +574,7 @@ QString GraphUnavailableText(const GraphPicture& picture) {
 QString GraphCaption(const GraphPicture& picture) {
   QString caption = ModelCaption(picture);
   if (picture.ShowLattice && !picture.Graph.Empty) caption += LatticeCaption(picture);
+  caption += picture.BranchCaption;
   return caption;
 }
 
@@ -623,6 +625,7 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   painter.setClipRect(frame.Plot.adjusted(-1, -1, 1, 1));
   DrawRegion(painter, frame, picture.Graph);
   DrawConstraintLines(painter, frame, picture.Graph, labels);
+  DrawBranchStrips(painter, frame.Plot, frame.View, frame.Unit, picture.Branches);
   if (picture.ShowLattice) DrawLatticeDots(painter, frame, picture.Lattice);
   DrawObjective(painter, frame, picture, labels);
   if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture, labels);

@@ -14,6 +14,8 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "core/geometry/GraphGeometry.h"
 #include "core/geometry/GraphView.h"
@@ -23,6 +25,16 @@
 class QPainter;
 
 namespace tarnel {
+
+// A box of the branch and bound in the plane (x1 <= 3, or x1 <= 2 and
+// x2 >= 4 ...): a node's children are drawn filled, the node's own box
+// outlined (Own).
+struct BranchStrip {
+  std::array<std::optional<double>, 2> Lower;
+  std::array<std::optional<double>, 2> Upper;
+  QString Label;
+  bool Own = false;
+};
 
 // A model's graph and the part of the plane it shows, computed once per
 // model; drawing it again at another size needs nothing else.
@@ -40,6 +52,10 @@ struct GraphPicture {
   // not the model's optimum, and none is marked.
   std::array<bool, 2> Binary = {false, false};
   bool MixedKinds = false;
+  // The branch strips of one node of the branch-and-bound tree, over the
+  // region and under the lattice; BranchCaption joins the caption.
+  std::vector<BranchStrip> Branches;
+  QString BranchCaption;
 };
 
 [[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);

@@ -4,14 +4,22 @@
 //
 // Object names: GraphWindow, GraphCanvas, ExportPngButton, ExportSvgButton,
 // CopyButton, LatticeSwitch (the check box "整数点": the integer points of
-// the region and the integer optimum, off at first).
+// the region and the integer optimum, off at first), BranchSwitch (the check
+// box "分支区域": the branch strips of one node of the branch-and-bound tree,
+// for a model with integer variables; off at first) and BranchNode (that
+// node's number). The tree is solved again on a thread of its own
+// (TreeBuild.h) when the strips are first asked for.
 #pragma once
 
 #include <QWidget>
 
 class QCheckBox;
+class QSpinBox;
+
+#include <memory>
 
 #include "ui/AppState.h"
+#include "ui/bbtree/TreeBuild.h"
 #include "ui/graph/GraphPainter.h"
 #include "ui/platform/dialogs/Dialogs.h"
 
@@ -42,6 +50,10 @@ class GraphWindow : public QWidget {
   void ExportSvg();
   void CopyToClipboard();
   void ShowLattice(bool show);
+  void ShowBranches(bool show);
+  void SetBranchNode(int node);
+  // The tree the strips come from, once built.
+  [[nodiscard]] bool BranchTreeReady() const { return tree_data_ != nullptr; }
 
  private:
   void Export(const QString& suffix, const QString& filter);
@@ -51,6 +63,12 @@ class GraphWindow : public QWidget {
   GraphPicture picture_;
   GraphCanvas* canvas_ = nullptr;
   QCheckBox* lattice_ = nullptr;
+  QCheckBox* branches_ = nullptr;
+  QSpinBox* branch_node_ = nullptr;
+  TreeBuild tree_build_;
+  std::shared_ptr<const TreeData> tree_data_;
+
+  void ApplyBranches();
 };
 
 }  // namespace tarnel

@@ -16,6 +16,7 @@
 
 #include "ui/analysis/DualWindow.h"
 #include "ui/analysis/SensitivityWindow.h"
+#include "ui/bbtree/TreeWindow.h"
 #include "ui/explain/ExplainWindow.h"
 #include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
@@ -116,6 +117,9 @@ void TForm1::CreateMenu() {
   DualItem_ = add_item(AnalysisMenu_, "DualItem", QStringLiteral("对偶问题"), QKeySequence(),
                        &TForm1::DualItemClick);
   DualItem_->setEnabled(false);  // until a model is shown
+  TreeItem_ = add_item(AnalysisMenu_, "TreeItem", QStringLiteral("分支定界树"), QKeySequence(),
+                       &TForm1::TreeItemClick);
+  TreeItem_->setEnabled(false);  // until an integer model is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
@@ -226,7 +230,7 @@ void TForm1::EnableSaving() {
   ExportModelItem_->setEnabled(true);
 }
 
-void TForm1::StepsItemClick() {
+StepsWindow& TForm1::Steps() {
   if (!steps_window_) {
     steps_window_ = new StepsWindow(app_, dialogs_, this);
     // A window of figures follows the model the report shows.
@@ -234,10 +238,34 @@ void TForm1::StepsItemClick() {
       if (steps_window_->isVisible()) steps_window_->Refresh();
     });
   }
-  steps_window_->Refresh();
+  return *steps_window_;
+}
+
+void TForm1::StepsItemClick() {
+  Steps().Refresh();
   steps_window_->show();
   steps_window_->raise();
   steps_window_->activateWindow();
+}
+
+void TForm1::TreeItemClick() {
+  if (tree_window_.isNull()) {
+    tree_window_ = new TreeWindow(app_, dialogs_, this);
+    connect(this, &TForm1::ReportShown, tree_window_.data(), [this] {
+      if (tree_window_->isVisible()) tree_window_->Refresh();
+    });
+    connect(tree_window_.data(), &TreeWindow::NodeStepsChosen, this,
+            [this](const NodeSteps& steps) {
+              Steps().ShowSequence(steps.Record, steps.Exact, QString::fromStdString(steps.Title));
+              steps_window_->SetFractions(tree_window_->Fractions());
+              steps_window_->show();
+              steps_window_->raise();
+            });
+  }
+  tree_window_->Refresh();
+  tree_window_->show();
+  tree_window_->raise();
+  tree_window_->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

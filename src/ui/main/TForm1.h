@@ -33,6 +33,7 @@ namespace tarnel {
 class AnswerCheck;
 struct CheckedAnswer;
 class DualWindow;
+class TreeWindow;
 class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
@@ -79,6 +80,9 @@ class TForm1 : public QMainWindow {
   void StepsItemClick();
   // "分析" > "对偶问题": opens (or raises) the window of the current model's dual.
   void DualItemClick();
+  // "分析" > "分支定界树": opens (or raises) the tree window of the current
+  // integer model; a node chosen there shows its tableaux in the step window.
+  void TreeItemClick();
 
   // Opens the model file at path as Open does after its dialog: the save
   // question first when the current model is changed or untitled, then the
@@ -173,6 +177,10 @@ class TForm1 : public QMainWindow {
   StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
   QAction* DualItem_ = nullptr;
   QPointer<DualWindow> dual_window_;
+  QAction* TreeItem_ = nullptr;
+  QPointer<TreeWindow> tree_window_;
+  // The step window, created on first use.
+  StepsWindow& Steps();
   QMenu* RecentMenu_ = nullptr;
   QAction* PrintItem_ = nullptr;
   QAction* ExportPdfItem_ = nullptr;

@@ -253,6 +253,7 @@ void TForm1::ShowReport() {
   Memo1_->SetLines(shown);
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
   DualItem_->setEnabled(true);
+  TreeItem_->setEnabled(HasIntegerVariables(app_.Store));
   // A shown report can go on paper and into files.
   PrintItem_->setEnabled(true);
   ExportPdfItem_->setEnabled(true);

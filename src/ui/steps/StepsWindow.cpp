@@ -1,6 +1,7 @@
 #include "ui/steps/StepsWindow.h"
 
 #include <QBrush>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QColor>
 #include <QFont>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "core/steps/ColumnNames.h"
+#include "core/steps/DualSteps.h"
 #include "core/steps/StepExport.h"
 #include "core/steps/StepSolve.h"
 #include "ui/platform/WindowKeys.h"
@@ -64,6 +66,13 @@ QString ListLine(const StepRecord& record, int32_t index) {
     case StepKind::kUnbounded:
       line += QStringLiteral("无界");
       break;
+    case StepKind::kDualPivot:
+      line += Text(ColumnName(record, step.BasisCol[step.Leaving])) + QStringLiteral(" 出基，") +
+              Text(ColumnName(record, step.Entering)) + QStringLiteral(" 进基");
+      break;
+    case StepKind::kDualInfeasible:
+      line += QStringLiteral("无可行解");
+      break;
   }
   return line;
 }
@@ -80,6 +89,26 @@ StepsWindow::StepsWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
 
 void StepsWindow::CreateControls() {
   auto* layout = new QVBoxLayout(this);
+  // The method, where the model lets the dual simplex start from the slacks.
+  methods_ = new QWidget(this);
+  auto* methods = new QHBoxLayout(methods_);
+  methods->setContentsMargins(0, 0, 0, 0);
+  method_simplex_ = new QRadioButton(QStringLiteral("单纯形法"), methods_);
+  method_simplex_->setObjectName(QStringLiteral("MethodSimplex"));
+  method_simplex_->setChecked(true);
+  method_dual_ = new QRadioButton(QStringLiteral("对偶单纯形法"), methods_);
+  method_dual_->setObjectName(QStringLiteral("MethodDual"));
+  connect(method_dual_, &QRadioButton::toggled, this, &StepsWindow::SetDualMethod);
+  // A group of their own: radio buttons without one are exclusive with
+  // every radio button below the same window (the number switch too).
+  auto* method_group = new QButtonGroup(methods_);
+  method_group->addButton(method_simplex_);
+  method_group->addButton(method_dual_);
+  methods->addWidget(method_simplex_);
+  methods->addWidget(method_dual_);
+  methods->addStretch(1);
+  methods_->hide();
+  layout->addWidget(methods_);
   sequence_notes_ = new QLabel(this);
   sequence_notes_->setObjectName(QStringLiteral("SequenceNotes"));
   sequence_notes_->setWordWrap(true);
@@ -157,10 +186,12 @@ void StepsWindow::Refresh() {
   record_.reset();
   replay_.reset();
   current_ = -1;
+  given_title_.clear();
   list_->clear();
   table_->clear();
   table_->setRowCount(0);
   table_->setColumnCount(0);
+  methods_->hide();
   if (!app_.Flags.HaveModel) {
     ShowMessage(QStringLiteral("当前无模型"));
     return;
@@ -169,14 +200,53 @@ void StepsWindow::Refresh() {
     ShowMessage(Text(TooLargeText()));
     return;
   }
+  const bool dual_offered = !HasIntegerVariables(app_.Store) && DualStartOffered(app_.Store);
+  methods_->setVisible(dual_offered);
+  if (dual_offered && dual_method_) {
+    std::optional<DualSequence> dual = RecordDualSteps(app_.Store);
+    record_ = std::move(dual->Record);
+    replay_ = std::move(dual->Exact);
+    ShowRecord({});
+    return;
+  }
   record_ = RecordAnswerSteps(app_.Store);
+  QStringList extra;
+  if (!(record_->Outcome == OutcomeOf(app_.Solver))) {
+    extra << QStringLiteral("注意：这是按当前模型重新求解的过程，其结果与报告中的结果不同");
+  }
+  ShowRecord(extra);
+}
+
+void StepsWindow::ShowSequence(StepRecord record, ExactReplay exact, const QString& title) {
+  record_ = std::move(record);
+  replay_ = std::move(exact);
+  current_ = -1;
+  given_title_ = title;
+  list_->clear();
+  methods_->hide();
+  ShowRecord({});
+}
+
+void StepsWindow::SetDualMethod(bool dual) {
+  if (method_dual_->isChecked() != dual) {
+    method_dual_->setChecked(dual);  // comes back through toggled
+    method_simplex_->setChecked(!dual);
+    return;
+  }
+  dual_method_ = dual;
+  Refresh();
+}
+
+QString StepsWindow::WindowTitle() const {
+  return given_title_.isEmpty() ? QStringLiteral("单纯形表") : given_title_;
+}
+
+void StepsWindow::ShowRecord(const QStringList& extra_notes) {
   QStringList notes;
   for (const std::string& note : SequenceNotes(*record_, nullptr, NumberMode::kDecimal)) {
     notes << Text(note);
   }
-  if (!(record_->Outcome == OutcomeOf(app_.Solver))) {
-    notes << QStringLiteral("注意：这是按当前模型重新求解的过程，其结果与报告中的结果不同");
-  }
+  notes << extra_notes;
   if (record_->Steps.empty()) {
     const std::string_view message = SolveMessageText(record_->Message);
     ShowMessage(message.empty() ? QStringLiteral("该模型没有单纯形表")
@@ -210,7 +280,7 @@ void StepsWindow::ReserveNoteLines() {
 }
 
 void StepsWindow::ShowMessage(const QString& text) {
-  setWindowTitle(QStringLiteral("单纯形表"));
+  setWindowTitle(WindowTitle());
   sequence_notes_->setText(text);
   sequence_notes_->setVisible(true);
   notes_->clear();
@@ -252,7 +322,7 @@ void StepsWindow::ShowStep(int32_t index) {
   const ExactReplay* replay = fractions_ ? ReplayThrough(index) : (replay_ ? &*replay_ : nullptr);
   if (replay) MarkDriftInList(*replay);
   const StepTable table = BuildStepTable(*record_, replay, index, Mode(), app_.Format);
-  setWindowTitle(QStringLiteral("单纯形表 - ") + Text(table.Title));
+  setWindowTitle(WindowTitle() + QStringLiteral(" - ") + Text(table.Title));
   notes_->setText(JoinLines(table.Notes));
   FillTable(table);
   {
@@ -276,7 +346,9 @@ void StepsWindow::FillTable(const StepTable& table) {
       auto* item = new QTableWidgetItem(Text(cell.Text));
       const bool label = cell.Kind != CellKind::kNumber && cell.Kind != CellKind::kNoRatio;
       item->setTextAlignment(label ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-      const bool header = r <= 1 || r == rows - 1 || c <= 1;
+      const bool label_row = table.Cells[r][0].Kind == CellKind::kSigmaLabel ||
+                             table.Cells[r][0].Kind == CellKind::kDualRatioLabel;
+      const bool header = r <= 1 || label_row || c <= 1;
       if (header) item->setBackground(kHeaderColour);
       if (cell.Entering) item->setBackground(kEnteringColour);
       if (cell.Leaving) item->setBackground(kLeavingColour);
@@ -284,7 +356,10 @@ void StepsWindow::FillTable(const StepTable& table) {
         item->setBackground(kPivotColour);
         item->setFont(bold);
       }
-      if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kSigmaLabel) item->setFont(bold);
+      if (cell.Kind == CellKind::kName || cell.Kind == CellKind::kSigmaLabel ||
+          cell.Kind == CellKind::kDualRatioLabel) {
+        item->setFont(bold);
+      }
       if (cell.Drift) {
         item->setForeground(kDriftColour);
         item->setToolTip(QStringLiteral("与精确值相差超过舍入误差"));
@@ -292,7 +367,13 @@ void StepsWindow::FillTable(const StepTable& table) {
       table_->setItem(r, c, item);
     }
   }
-  table_->setSpan(rows - 1, 0, 1, 3);  // "检验数 σ" under C_B, X_B and b
+  // "检验数 σ" (and the dual ratio label) under C_B, X_B and b.
+  for (int r = 0; r < rows; ++r) {
+    const CellKind kind = table.Cells[r][0].Kind;
+    if (kind == CellKind::kSigmaLabel || kind == CellKind::kDualRatioLabel) {
+      table_->setSpan(r, 0, 1, 3);
+    }
+  }
   table_->resizeColumnsToContents();
   table_->resizeRowsToContents();
   for (int c = 0; c < columns; ++c) {

@@ -6,11 +6,14 @@
 //
 // The window solves a copy of the current model with the step recorder (the
 // model itself and the stored outcome are not touched) whenever Refresh is
-// called: on opening and on TForm1::ReportShown.
+// called: on opening and on TForm1::ReportShown. Where the model's slack
+// start is dual feasible (DualSteps.h), MethodDual shows the dual simplex's
+// steps instead. ShowSequence shows steps made elsewhere (a node of the
+// branch-and-bound tree) until the next Refresh.
 //
 // Object names: StepList, StepTable, StepNotes, SequenceNotes, FirstButton,
 // PrevButton, NextButton, LastButton, DecimalsButton, FractionsButton,
-// ExportHtmlButton, ExportLatexButton, CopyButton.
+// ExportHtmlButton, ExportLatexButton, CopyButton, MethodSimplex, MethodDual.
 #pragma once
 
 #include <QWidget>
@@ -40,6 +43,11 @@ class StepsWindow : public QWidget {
   // Solves a copy of the current model again and shows its first step.
   void Refresh();
 
+  // Shows a finished sequence (its exact values complete) under title.
+  void ShowSequence(StepRecord record, ExactReplay exact, const QString& title);
+  // The dual simplex's steps instead of the simplex method's (when offered).
+  void SetDualMethod(bool dual);
+
   // The step shown (0-based), -1 when there is none.
   [[nodiscard]] int32_t CurrentStep() const { return current_; }
   void ShowStep(int32_t index);
@@ -52,6 +60,8 @@ class StepsWindow : public QWidget {
  private:
   void CreateControls();
   void ShowMessage(const QString& text);
+  void ShowRecord(const QStringList& extra_notes);
+  [[nodiscard]] QString WindowTitle() const;
   void FillList();
   void ReserveNoteLines();
   // Steps where the engine's doubles drifted from the exact values turn red.
@@ -84,6 +94,11 @@ class StepsWindow : public QWidget {
   QPushButton* export_html_ = nullptr;
   QPushButton* export_latex_ = nullptr;
   QPushButton* copy_ = nullptr;
+  QWidget* methods_ = nullptr;
+  QRadioButton* method_simplex_ = nullptr;
+  QRadioButton* method_dual_ = nullptr;
+  bool dual_method_ = false;
+  QString given_title_;  // a shown sequence's title; empty for the model's own steps
 };
 
 }  // namespace tarnel
