@@ -40,7 +40,7 @@ struct MipJudgement {
 
 // Ours against enumeration: class (unique, many, none) and the objective
 // bit for bit; a second optimum must be a different optimal point.
-[[nodiscard]] MipJudgement JudgeWithEnumeration(
-    const ModelStore& model, NodeArithmetic arithmetic = NodeArithmetic::kAuto);
+[[nodiscard]] MipJudgement JudgeWithEnumeration(const ModelStore& model,
+                                                NodeArithmetic arithmetic = NodeArithmetic::kAuto);
 
 }  // namespace tarnel::testing

@@ -26,12 +26,13 @@ int main(int argc, char** argv) {
         ++counts[static_cast<int>(j.Result)];
         if (j.Result == MipVerdict::kWrong) {
           ++wrong;
-          std::cout << name << (referee == 0 ? " glpk" : " enumeration") << " seed " << seed
-                    << ": " << j.Detail << "\n";
+          std::cout << name << (referee == 0 ? " glpk" : " enumeration") << " seed " << seed << ": "
+                    << j.Detail << "\n";
         }
       }
-      std::cout << name << (referee == 0 ? " nodes against GLPK glp_intopt: "
-                                         : " nodes against enumeration:     ")
+      std::cout << name
+                << (referee == 0 ? " nodes against GLPK glp_intopt: "
+                                 : " nodes against enumeration:     ")
                 << count << " models, " << counts[0] << " agree, " << counts[1] << " wrong, "
                 << counts[2] << " skipped, " << counts[3] << " stopped\n";
     }

@@ -18,7 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 // What a search looks for.
 enum class Mode {
   kOptimise,     // the best integer point; prune nodes no better than it
@@ -39,8 +38,8 @@ ChangeChain Extend(ChangeChain up, BoundChange change) {
 }
 
 struct Node {
-  int64_t Seq = 0;                   // creation order, for ties
-  int64_t Parent = -1;               // id of the solved parent, -1 for a root
+  int64_t Seq = 0;      // creation order, for ties
+  int64_t Parent = -1;  // id of the solved parent, -1 for a root
   ChangeChain Changes;  // the last change first
   std::string Label;
   bool HasBound = false;
@@ -501,8 +500,7 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
   bool ended = search.Run(Mode::kOptimise, {root});
   // A root answered only with a bound (a relaxation too large for the
   // exact solve): the relaxation's value stays unknown.
-  const bool relaxation_unknown =
-      search.RootStatus == NodeLpStatus::kOptimal && !search.RootExact;
+  const bool relaxation_unknown = search.RootStatus == NodeLpStatus::kOptimal && !search.RootExact;
   if (relaxation_unknown) {
     // Feasible only when an integer point was found; the value unknown.
     if (ended && !search.HasIncumbent) {

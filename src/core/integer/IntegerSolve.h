@@ -76,12 +76,12 @@ struct NodeLogEntry {
   int64_t Parent = -1;  // -1 for a root
   std::string Bounds;   // what the node adds, e.g. "x2<=1" or "x1=1,x3>=2"; "-" for the root
   enum class Lp { kOptimal, kUnbounded, kInfeasible } LpStatus = Lp::kOptimal;
-  mpq_class Value;     // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
+  mpq_class Value;  // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
   bool ValueIsBound = false;  // Value is a proved bound of the optimum (above it for a
                               // maximum, below for a minimum), not the optimum itself
   bool Minimise = false;      // the model minimises (Value is MinZ)
-  std::string Status;  // "branch x3", "integer", "integer (no better)", "pruned",
-                       // "infeasible", "unbounded", "second optimum"
+  std::string Status;         // "branch x3", "integer", "integer (no better)", "pruned",
+                              // "infeasible", "unbounded", "second optimum"
 };
 
 // How the nodes' linear programs are solved (NodeLp.h, WarmNodeLp.h): each
@@ -95,8 +95,8 @@ enum class NodeArithmetic { kAuto, kExact, kWarm };
 struct IntegerOptions {
   int64_t NodeLimit = kDefaultNodeLimit;
   NodeArithmetic Arithmetic = NodeArithmetic::kAuto;
-  WarmNodeStats* Stats = nullptr;  // filled after a search with the warm start (bench)
-  std::chrono::milliseconds TimeLimit{0};        // 0: none
+  WarmNodeStats* Stats = nullptr;          // filled after a search with the warm start (bench)
+  std::chrono::milliseconds TimeLimit{0};  // 0: none
   std::function<void(const NodeLogEntry&)> Log;  // called after each node when set
 };
 

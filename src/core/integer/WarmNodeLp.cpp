@@ -161,7 +161,8 @@ bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline) {
     const std::vector<double>& col = store.CoefMatrix[static_cast<size_t>(j)];
     for (int32_t i = 0; i < store.ConsCount; ++i) {
       if (col[static_cast<size_t>(i)] != 0.0) {
-        Columns[static_cast<size_t>(j)].push_back({i, ExactFromDouble(col[static_cast<size_t>(i)])});
+        Columns[static_cast<size_t>(j)].push_back(
+            {i, ExactFromDouble(col[static_cast<size_t>(i)])});
       }
     }
     Cost.push_back(ExactFromDouble(Lp.CostVec[static_cast<size_t>(j)]));
@@ -310,7 +311,8 @@ void WarmNodeLp::Impl::FindImpliedBounds() {
       }
       value = whole;
     }
-    auto& slot = upper ? ImpliedUpper[static_cast<size_t>(j)] : ImpliedLower[static_cast<size_t>(j)];
+    auto& slot =
+        upper ? ImpliedUpper[static_cast<size_t>(j)] : ImpliedLower[static_cast<size_t>(j)];
     if (!slot || (upper ? value < *slot : value > *slot)) slot = std::move(value);
   };
   // sign * (sum a_ij x_j) <= sign * b_i
@@ -409,8 +411,8 @@ bool WarmNodeLp::Impl::Move(const NodeBounds& next) {
         if (root) {
           value = root->get_d();
         } else {
-          const std::optional<mpq_class>& implied = upper ? ImpliedUpper[static_cast<size_t>(j)]
-                                                          : ImpliedLower[static_cast<size_t>(j)];
+          const std::optional<mpq_class>& implied =
+              upper ? ImpliedUpper[static_cast<size_t>(j)] : ImpliedLower[static_cast<size_t>(j)];
           if (!implied || implied->get_den() != 1 || !BoundFitsExactly(implied->get_num())) {
             return false;
           }
@@ -468,7 +470,8 @@ std::optional<mpq_class> WarmNodeLp::Impl::SafeBound(const NodeBounds& b,
                                                      const std::vector<mpq_class>& y) const {
   mpq_class bound = 0;
   for (int32_t i = 0; i < store.ConsCount; ++i) {
-    if (sgn(y[static_cast<size_t>(i)]) != 0) bound += y[static_cast<size_t>(i)] * Rhs[static_cast<size_t>(i)];
+    if (sgn(y[static_cast<size_t>(i)]) != 0)
+      bound += y[static_cast<size_t>(i)] * Rhs[static_cast<size_t>(i)];
   }
   mpq_class r;
   for (int32_t j = 0; j < store.VarCount; ++j) {
@@ -492,7 +495,8 @@ bool WarmNodeLp::Impl::ProvesInfeasible(const NodeBounds& b,
   // least value of the left side is above the right.
   mpq_class right = 0;
   for (int32_t i = 0; i < store.ConsCount; ++i) {
-    if (sgn(y[static_cast<size_t>(i)]) != 0) right += y[static_cast<size_t>(i)] * Rhs[static_cast<size_t>(i)];
+    if (sgn(y[static_cast<size_t>(i)]) != 0)
+      right += y[static_cast<size_t>(i)] * Rhs[static_cast<size_t>(i)];
   }
   mpq_class least = 0;
   mpq_class g;

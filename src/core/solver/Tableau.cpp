@@ -35,8 +35,7 @@ void TableauArithmetic<double>::Price(const std::vector<std::vector<double>>& co
 }
 
 double TableauArithmetic<double>::PriceColumn(const std::vector<double>& c, double cost,
-                                              const std::vector<double>& basis_cost,
-                                              int32_t rows) {
+                                              const std::vector<double>& basis_cost, int32_t rows) {
   double s = 0.0;
   for (int32_t i = 0; i < rows; ++i) s = arith::MulAdd(s, basis_cost[i], c[i]);
   return arith::Sub(cost, s);
