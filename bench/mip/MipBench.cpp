@@ -39,6 +39,30 @@ struct Known {
 constexpr Known kInstances[] = {{"p0033", 3089}, {"flugpl", 1201500}, {"lseu", 1120},
                                 {"mod008", 307}, {"egout", 568.1007}, {"stein27", 18}};
 
+// A model text as a real file for glpsol (a scratch copy may live in
+// /proc/self/fd, which a child process cannot name, nor write beside).
+class TempFile {
+ public:
+  TempFile(const std::string& text, const char* suffix) {
+    char dir[] = "/tmp/tarnel-mipbench-XXXXXX";
+    if (mkdtemp(dir)) {
+      dir_ = dir;
+      path_ = dir_ + "/model" + suffix;
+      std::ofstream(path_) << text;
+    }
+  }
+  ~TempFile() {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
 struct GlpsolRun {
   double Seconds = 0.0;
   bool Answered = false;  // an integer optimum
@@ -119,7 +143,7 @@ void TextbookModels() {
   for (uint64_t seed = 0; seed < count; ++seed) {
     const ModelStore model = testing::RandomMipModel(seed);
     const OursRun ours = RunOurs(model, 10);
-    const ScratchCopy lp(CplexLpText(model), "mipbench", ".lp");
+    const TempFile lp(CplexLpText(model), ".lp");
     const GlpsolRun glpsol = RunGlpsol("--lp", lp.Path(), false, 10);
     ours_total += ours.Seconds;
     glpsol_total += glpsol.Seconds;
@@ -212,8 +236,9 @@ int main(int argc, char** argv) {
       std::printf("%-8s missing\n", known.Name);
       continue;
     }
-    const ScratchCopy mps(text, "mipbench", ".mps");
-    const ImportResult imported = ImportModel(mps.Path(), ModelFileKind::kFreeMps);
+    const ScratchCopy scratch(text, "mipbench", ".mps");
+    const ImportResult imported = ImportModel(scratch.Path(), ModelFileKind::kFreeMps);
+    const TempFile mps(text, ".mps");
     if (!imported.Ok) {
       std::printf("%-8s not imported: %s\n", known.Name, imported.Reason.c_str());
       continue;
