@@ -1,8 +1,10 @@
 #include "core/integer/WarmNodeLp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "core/exact/ExactNumber.h"
@@ -82,7 +84,7 @@ struct WarmNodeLp::Impl {
   FloatTableau Last;
   std::vector<uint8_t> LastBlocked;
 
-  bool Build(std::chrono::steady_clock::time_point deadline);
+  bool Build(std::chrono::steady_clock::time_point deadline, SolveProgress* progress);
   // The root's exact optimum when the exact solve of the relaxation
   // finished: the root node is then answered exactly.
   bool RootExact = false;
@@ -118,7 +120,31 @@ struct WarmNodeLp::Impl {
   [[nodiscard]] bool ProvesInfeasible(const NodeBounds& b, const std::vector<mpq_class>& y) const;
 };
 
-bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline) {
+bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline,
+                             SolveProgress* progress) {
+  // The root's solves stop when the search is cancelled or out of time: a
+  // watcher thread asks them to, through a progress link of their own (the
+  // search's figures stay the search's).
+  SolveProgress stop;
+  std::atomic<bool> done{false};
+  std::thread watcher([&] {
+    while (!done.load(std::memory_order_relaxed)) {
+      if (std::chrono::steady_clock::now() >= deadline ||
+          (progress && progress->CancelRequested.load(std::memory_order_relaxed))) {
+        stop.CancelRequested.store(true, std::memory_order_relaxed);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  struct Joiner {
+    std::atomic<bool>& Done;
+    std::thread& Thread;
+    ~Joiner() {
+      Done.store(true, std::memory_order_relaxed);
+      Thread.join();
+    }
+  } joiner{done, watcher};
   const int32_t n = store.VarCount;
   Lp.VarCount = n;
   Lp.OptType = Direction::kMax;
@@ -181,7 +207,7 @@ bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline) {
     options.TimeBudget = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::clamp<std::chrono::steady_clock::duration>(
             deadline - now, std::chrono::steady_clock::duration::zero(), kRootExactBudget));
-    ExactResult exact = ExactSolve(Lp, options, nullptr);
+    ExactResult exact = ExactSolve(Lp, options, &stop);
     if (exact.Status == ExactStatus::kFinished) {
       if (exact.SolveState != kUniqueOptimum && exact.SolveState != kManyOptima) return false;
       const ColumnLayout layout = LayoutFromAnalysis(Lp, exact.Start);
@@ -217,7 +243,7 @@ bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline) {
   state.IsMin = false;
   AnalyseModel(Lp, state);
   BuildStandardForm(Lp, state);
-  SolveContext ctx{Lp, state, nullptr, SolveEngine::kFastSingleThread};
+  SolveContext ctx{Lp, state, &stop, SolveEngine::kFastSingleThread};
   std::feclearexcept(FE_ALL_EXCEPT);  // (the passes test the flags for faults)
   try {
     SolveAndExtract(ctx);
@@ -523,8 +549,14 @@ WarmNodeLp::~WarmNodeLp() = default;
 NodeLpResult WarmNodeLp::SolveExact(const NodeBounds& bounds, bool zero_objective,
                                     std::chrono::steady_clock::time_point deadline,
                                     SolveProgress* progress) {
-  ++stats_.Fallbacks;
   const auto start = std::chrono::steady_clock::now();
+  if (start >= deadline) {
+    // (The exact solve would first build its whole tableau for nothing.)
+    NodeLpResult late;
+    late.OutOfTime = true;
+    return late;
+  }
+  ++stats_.Fallbacks;
   NodeLpResult result = fallback_.Solve(bounds, zero_objective, deadline, progress);
   stats_.FallbackSeconds +=
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -538,7 +570,7 @@ NodeLpResult WarmNodeLp::Solve(const NodeBounds& bounds, bool zero_objective,
   if (!m.Tried) {
     m.Tried = true;
     const auto start = std::chrono::steady_clock::now();
-    m.Usable = m.Build(deadline);
+    m.Usable = m.Build(deadline, progress);
     stats_.RootSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
