@@ -1,9 +1,10 @@
 #include "core/integer/WarmNodeLp.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cfenv>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -126,25 +127,34 @@ bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline,
   // watcher thread asks them to, through a progress link of their own (the
   // search's figures stay the search's).
   SolveProgress stop;
-  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool done = false;
   std::thread watcher([&] {
-    while (!done.load(std::memory_order_relaxed)) {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!done) {
       if (std::chrono::steady_clock::now() >= deadline ||
           (progress && progress->CancelRequested.load(std::memory_order_relaxed))) {
         stop.CancelRequested.store(true, std::memory_order_relaxed);
         return;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      wake.wait_for(lock, std::chrono::milliseconds(10));
     }
   });
   struct Joiner {
-    std::atomic<bool>& Done;
+    std::mutex& Mutex;
+    std::condition_variable& Wake;
+    bool& Done;
     std::thread& Thread;
     ~Joiner() {
-      Done.store(true, std::memory_order_relaxed);
+      {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        Done = true;
+      }
+      Wake.notify_all();
       Thread.join();
     }
-  } joiner{done, watcher};
+  } joiner{mutex, wake, done, watcher};
   const int32_t n = store.VarCount;
   Lp.VarCount = n;
   Lp.OptType = Direction::kMax;
