@@ -33,7 +33,7 @@ constexpr int64_t kRestartAfter = 1000;
 constexpr std::chrono::seconds kRootExactBudget{20};
 
 // The dual simplex's zeros on the binary64 tableau (DualTolerance).
-const DualTolerance<double> kTolerance{1e-7, 1e-7, 1e-11};
+const DualTolerance<double> kTolerance{1e-7, 1e-7, 0.0};
 
 // An integer variable's floating value this close to a whole number is
 // taken as that number when choosing where to branch.
