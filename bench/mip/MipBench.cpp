@@ -1,6 +1,7 @@
 // tarnel-mip-bench [DIR] [SECONDS]: the exact branch and bound against
 // glpsol (a process, same model text) on small generated integer models and
 // on six MIPLIB 3 instances in DIR (see README.md: where they come from).
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "GzText.h"
 #include "MipReferee.h"
 #include "core/integer/IntegerSolve.h"
+#include "core/integer/WarmNodeLp.h"
 #include "core/interchange/ModelExport.h"
 #include "core/interchange/ModelImport.h"
 #include "core/interchange/ScratchCopy.h"
@@ -35,6 +38,30 @@ struct Known {
 // The optima MIPLIB 3 lists for the six instances.
 constexpr Known kInstances[] = {{"p0033", 3089}, {"flugpl", 1201500}, {"lseu", 1120},
                                 {"mod008", 307}, {"egout", 568.1007}, {"stein27", 18}};
+
+// A model text as a real file for glpsol (a scratch copy may live in
+// /proc/self/fd, which a child process cannot name, nor write beside).
+class TempFile {
+ public:
+  TempFile(const std::string& text, const char* suffix) {
+    char dir[] = "/tmp/tarnel-mipbench-XXXXXX";
+    if (mkdtemp(dir)) {
+      dir_ = dir;
+      path_ = dir_ + "/model" + suffix;
+      std::ofstream(path_) << text;
+    }
+  }
+  ~TempFile() {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
 
 struct GlpsolRun {
   double Seconds = 0.0;
@@ -83,6 +110,7 @@ GlpsolRun RunGlpsol(const std::string& format, const std::string& path, bool max
 struct OursRun {
   double Seconds = 0.0;
   IntegerResult Result;
+  WarmNodeStats Warm;
 };
 
 OursRun RunOurs(const ModelStore& model, int seconds) {
@@ -92,6 +120,7 @@ OursRun RunOurs(const ModelStore& model, int seconds) {
   IntegerOptions options;
   options.TimeLimit = std::chrono::seconds(seconds);
   options.NodeLimit = 10'000'000;
+  options.Stats = &run.Warm;
   const Clock::time_point start = Clock::now();
   (void)SolveInteger(store, state, nullptr, options);
   run.Seconds = Seconds(Clock::now() - start);
@@ -114,7 +143,7 @@ void TextbookModels() {
   for (uint64_t seed = 0; seed < count; ++seed) {
     const ModelStore model = testing::RandomMipModel(seed);
     const OursRun ours = RunOurs(model, 10);
-    const ScratchCopy lp(CplexLpText(model), "mipbench", ".lp");
+    const TempFile lp(CplexLpText(model), ".lp");
     const GlpsolRun glpsol = RunGlpsol("--lp", lp.Path(), false, 10);
     ours_total += ours.Seconds;
     glpsol_total += glpsol.Seconds;
@@ -133,12 +162,60 @@ void TextbookModels() {
       count, 1000 * ours_total, 1000 * ours_worst, 1000 * glpsol_total, agree, count);
 }
 
+double PeakRssMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // (kilobytes on Linux)
+}
+
+// A dense N x N pure-integer model (rows "<=" with coefficients 1..9 and
+// right-hand sides near a tenth of the row sum, costs 1..20, maximised):
+// the search runs until its time limit, and the peak resident size shows
+// what the tree holds.
+void MemoryRun(int32_t size, int seconds) {
+  std::mt19937_64 random(20261218);
+  std::uniform_int_distribution<int> coef(1, 9);
+  std::uniform_int_distribution<int> cost(1, 20);
+  ModelStore model;
+  model.VarCount = size;
+  model.ConsCount = size;
+  AllocModel(model);
+  model.OptType = Direction::kMax;
+  std::vector<VarKind> kinds(static_cast<size_t>(size), VarKind::kInteger);
+  model.VarKinds = kinds;
+  for (int32_t j = 0; j < size; ++j) {
+    model.CostVec[static_cast<size_t>(j)] = cost(random);
+    model.VarSign[static_cast<size_t>(j)] = Sign::kNonNeg;
+  }
+  for (int32_t i = 0; i < size; ++i) {
+    double sum = 0.0;
+    for (int32_t j = 0; j < size; ++j) {
+      const double a = coef(random);
+      model.CoefMatrix[static_cast<size_t>(j)][static_cast<size_t>(i)] = a;
+      sum += a;
+    }
+    model.ConsType[static_cast<size_t>(i)] = Relation::kLessEqual;
+    model.RhsVec[static_cast<size_t>(i)] = std::floor(sum / 10.0) + 0.5;
+  }
+  std::printf("Memory: a %d x %d pure-integer model, %d s, peak RSS before the solve %.0f MB\n",
+              size, size, seconds, PeakRssMb());
+  const OursRun ours = RunOurs(model, seconds);
+  std::printf("  %s after %.1f s, %lld nodes; peak RSS %.0f MB\n",
+              IntegerStatusName(ours.Result.Status).c_str(), ours.Seconds,
+              static_cast<long long>(ours.Result.Nodes), PeakRssMb());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--memory") {
+    MemoryRun(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 60);
+    return 0;
+  }
   const std::string dir = argc > 1 ? argv[1] : "miplib";
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
-  TextbookModels();
+  const std::string only = argc > 3 ? argv[3] : "";  // one instance alone
+  if (only.empty()) TextbookModels();
   if (!std::filesystem::is_directory(dir)) {
     std::printf(
         "MIPLIB 3 table skipped: no directory %s (the instances come from\n"
@@ -152,14 +229,16 @@ int main(int argc, char** argv) {
   double ours_total = 0.0;
   double glpsol_total = 0.0;
   for (const Known& known : kInstances) {
+    if (!only.empty() && only != known.Name) continue;
     std::string text;
     const std::string base = dir + "/" + known.Name + ".mps";
     if (!ReadModelText(base, text) && !ReadModelText(base + ".gz", text)) {
       std::printf("%-8s missing\n", known.Name);
       continue;
     }
-    const ScratchCopy mps(text, "mipbench", ".mps");
-    const ImportResult imported = ImportModel(mps.Path(), ModelFileKind::kFreeMps);
+    const ScratchCopy scratch(text, "mipbench", ".mps");
+    const ImportResult imported = ImportModel(scratch.Path(), ModelFileKind::kFreeMps);
+    const TempFile mps(text, ".mps");
     if (!imported.Ok) {
       std::printf("%-8s not imported: %s\n", known.Name, imported.Reason.c_str());
       continue;
@@ -182,7 +261,15 @@ int main(int argc, char** argv) {
                 matches   ? "matched"
                 : optimum ? "DIFFERS"
                           : "not proved");
+    const WarmNodeStats& w = ours.Warm;
+    std::printf(
+        "  warm: root %.2f s, %lld nodes from the last tableau, %lld from the root's, %lld dual "
+        "pivots, %lld Farkas proofs, %lld exact node solves (%.2f s)\n",
+        w.RootSeconds, static_cast<long long>(w.Warm), static_cast<long long>(w.FromRoot),
+        static_cast<long long>(w.DualPivots), static_cast<long long>(w.FarkasProofs),
+        static_cast<long long>(w.Fallbacks), w.FallbackSeconds);
   }
+  std::printf("  (warm start per instance: see the lines \"warm:\" above)\n");
   std::printf("total: ours %.2f s, glpsol %.2f s (ratio %.2f)\n", ours_total, glpsol_total,
               glpsol_total > 0 ? ours_total / glpsol_total : 0.0);
   return 0;

@@ -70,7 +70,9 @@ constexpr std::string_view kUsage =
     "                        K 节点号（按求解顺序从 0 起），P 父节点号（根为 -），\n"
     "                        S 该节点新加的界（如 x2<=1；唯一性证明的根如 x1=3,x2>=1），\n"
     "                        VALUE 节点线性规划的精确最优值（按模型本身的 Max/Min，\n"
-    "                        分数写作 p/q；无可行解为 infeasible，无界为 unbounded），\n"
+    "                        分数写作 p/q；无可行解为 infeasible，无界为 unbounded；\n"
+    "                        较大的模型中节点用浮点对偶单纯形重新优化，此时写作\n"
+    "                        <=V（Max）或 >=V（Min）：已用有理数证明的最优值的界），\n"
     "                        STATUS 为 branch xJ、integer、pruned、infeasible、unbounded\n"
     "                        或 second optimum\n"
     "      --node-limit N    最多求解 N 个节点（默认 100000）\n"
@@ -132,6 +134,8 @@ std::string NodeLogLine(const NodeLogEntry& entry) {
   switch (entry.LpStatus) {
     case NodeLogEntry::Lp::kOptimal:
       value = RationalText(entry.Value);
+      // A proved bound of the node's optimum in place of the optimum.
+      if (entry.ValueIsBound) value = (entry.Minimise ? ">=" : "<=") + value;
       break;
     case NodeLogEntry::Lp::kUnbounded:
       value = "unbounded";

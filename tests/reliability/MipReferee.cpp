@@ -27,10 +27,11 @@ struct Ours {
   IntegerResult Result;
 };
 
-Ours SolveOurs(const ModelStore& model) {
+Ours SolveOurs(const ModelStore& model, NodeArithmetic arithmetic) {
   Ours ours{model, {}};
   SolverState state;
   IntegerOptions options;
+  options.Arithmetic = arithmetic;
   options.NodeLimit = kRefereeNodeLimit;
   (void)SolveInteger(ours.Store, state, nullptr, options);
   ours.Result = ours.Store.Integer;
@@ -212,8 +213,8 @@ ModelStore TinyBoundedMipModel(uint64_t seed) {
   return s;
 }
 
-MipJudgement JudgeWithGlpk(const ModelStore& model) {
-  const Ours ours = SolveOurs(model);
+MipJudgement JudgeWithGlpk(const ModelStore& model, NodeArithmetic arithmetic) {
+  const Ours ours = SolveOurs(model, arithmetic);
   const IntegerResult& r = ours.Result;
   MipJudgement judgement;
   if (r.Status == IntegerStatus::kStopped) {
@@ -261,7 +262,7 @@ MipJudgement JudgeWithGlpk(const ModelStore& model) {
   return judgement;
 }
 
-MipJudgement JudgeWithEnumeration(const ModelStore& model) {
+MipJudgement JudgeWithEnumeration(const ModelStore& model, NodeArithmetic arithmetic) {
   const int32_t n = model.VarCount;
   // The bounds: binaries 0..1, integers 0..their bound row (rows after the
   // model's own, one per integer variable, in order).
@@ -292,7 +293,7 @@ MipJudgement JudgeWithEnumeration(const ModelStore& model) {
     x[k] += 1;
   }
 
-  const Ours ours = SolveOurs(model);
+  const Ours ours = SolveOurs(model, arithmetic);
   const IntegerResult& r = ours.Result;
   MipJudgement judgement;
   if (r.Status == IntegerStatus::kStopped) {

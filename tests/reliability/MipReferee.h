@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/integer/IntegerSolve.h"
 #include "core/model/ModelStore.h"
 
 namespace tarnel::testing {
@@ -34,10 +35,12 @@ struct MipJudgement {
 
 // Ours against glp_intopt: the outcome class (optimum, no integer point,
 // relaxation infeasible, relaxation unbounded) and the objective to 1e-9.
-[[nodiscard]] MipJudgement JudgeWithGlpk(const ModelStore& model);
+[[nodiscard]] MipJudgement JudgeWithGlpk(const ModelStore& model,
+                                         NodeArithmetic arithmetic = NodeArithmetic::kAuto);
 
 // Ours against enumeration: class (unique, many, none) and the objective
 // bit for bit; a second optimum must be a different optimal point.
-[[nodiscard]] MipJudgement JudgeWithEnumeration(const ModelStore& model);
+[[nodiscard]] MipJudgement JudgeWithEnumeration(const ModelStore& model,
+                                                NodeArithmetic arithmetic = NodeArithmetic::kAuto);
 
 }  // namespace tarnel::testing

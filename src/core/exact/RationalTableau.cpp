@@ -40,15 +40,20 @@ void TableauArithmetic<mpq_class>::Price(const std::vector<std::vector<mpq_class
                                          const std::vector<mpq_class>& cost,
                                          const std::vector<mpq_class>& basis_cost, int32_t rows,
                                          int32_t columns_used, std::vector<mpq_class>& sigma) {
-  mpq_class sum;
   for (int32_t j = 0; j < columns_used; ++j) {
-    const std::vector<mpq_class>& c = coef[j];
-    sum = 0;
-    for (int32_t i = 0; i < rows; ++i) {
-      if (sgn(c[i]) != 0 && sgn(basis_cost[i]) != 0) sum += basis_cost[i] * c[i];
-    }
-    sigma[j] = cost[j] - sum;
+    sigma[j] = PriceColumn(coef[j], cost[j], basis_cost, rows);
   }
+}
+
+mpq_class TableauArithmetic<mpq_class>::PriceColumn(const std::vector<mpq_class>& c,
+                                                    const mpq_class& cost,
+                                                    const std::vector<mpq_class>& basis_cost,
+                                                    int32_t rows) {
+  mpq_class sum = 0;
+  for (int32_t i = 0; i < rows; ++i) {
+    if (sgn(c[i]) != 0 && sgn(basis_cost[i]) != 0) sum += basis_cost[i] * c[i];
+  }
+  return cost - sum;
 }
 
 mpq_class BasisObjectiveExact(const RationalTableau& t) {

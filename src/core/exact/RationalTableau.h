@@ -27,6 +27,10 @@ struct TableauArithmetic<mpq_class> {
   static void Price(const std::vector<std::vector<mpq_class>>& coef,
                     const std::vector<mpq_class>& cost, const std::vector<mpq_class>& basis_cost,
                     int32_t rows, int32_t columns_used, std::vector<mpq_class>& sigma);
+  [[nodiscard]] static mpq_class PriceColumn(const std::vector<mpq_class>& column,
+                                             const mpq_class& cost,
+                                             const std::vector<mpq_class>& basis_cost,
+                                             int32_t rows);
   [[nodiscard]] static mpq_class MulSub(const mpq_class& x, const mpq_class& f,
                                         const mpq_class& y) {
     return x - f * y;

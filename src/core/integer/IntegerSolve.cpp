@@ -10,6 +10,7 @@
 #include "core/exact/ExactFallback.h"
 #include "core/exact/ExactNumber.h"
 #include "core/integer/NodeLp.h"
+#include "core/integer/WarmNodeLp.h"
 #include "core/solver/StandardForm.h"
 
 namespace tarnel {
@@ -24,10 +25,22 @@ enum class Mode {
   kSecond,       // another point reaching Target; prune nodes below it
 };
 
+// A node's bound changes from the root down, shared with its ancestors: a
+// waiting node costs one link, not a copy of its path.
+struct ChangeLink {
+  BoundChange Change;
+  std::shared_ptr<const ChangeLink> Up;
+};
+using ChangeChain = std::shared_ptr<const ChangeLink>;
+
+ChangeChain Extend(ChangeChain up, BoundChange change) {
+  return std::make_shared<const ChangeLink>(ChangeLink{std::move(change), std::move(up)});
+}
+
 struct Node {
-  int64_t Seq = 0;                   // creation order, for ties
-  int64_t Parent = -1;               // id of the solved parent, -1 for a root
-  std::vector<BoundChange> Changes;  // from the root down
+  int64_t Seq = 0;      // creation order, for ties
+  int64_t Parent = -1;  // id of the solved parent, -1 for a root
+  ChangeChain Changes;  // the last change first
   std::string Label;
   bool HasBound = false;
   mpq_class Bound;  // the parent's optimum (maximisation form)
@@ -85,6 +98,7 @@ class Search {
         integral_objective_ = false;
       }
     }
+    pure_integer_ = static_cast<int32_t>(int_vars_.size()) == store.VarCount;
     deadline_ =
         options.TimeLimit.count() > 0 ? Clock::now() + options.TimeLimit : Clock::time_point::max();
   }
@@ -106,6 +120,7 @@ class Search {
   mpq_class Target;                        // kSecond: the optimum to reach
   std::optional<NodeLpStatus> RootStatus;  // of the first node solved
   mpq_class RootValue;
+  bool RootExact = true;  // RootValue is the relaxation's optimum, not only a bound
   StopReason Stop = StopReason::kNone;
   bool OpenBoundKnown = false;  // a stopped search: the best bound of the waiting nodes
   mpq_class OpenBound;
@@ -116,7 +131,34 @@ class Search {
   NodeBounds BoundsOf(const Node& node) const;
   [[nodiscard]] bool PointHolds(const std::vector<mpq_class>& x, const mpq_class& value,
                                 bool zero_objective) const;
+  // c.x (maximisation form) when x satisfies every row, sign, binary range
+  // and integrality; nothing otherwise.
+  [[nodiscard]] std::optional<mpq_class> CheckedObjective(const std::vector<mpq_class>& x) const;
   std::optional<StopReason> StopBeforeNode() const;
+  [[nodiscard]] mpq_class ReachOf(const mpq_class& value) const {
+    return integral_objective_ ? mpq_class(Floor(value)) : value;
+  }
+  // A node that can reach reach is of no more use.
+  [[nodiscard]] bool Prunes(Mode mode, const mpq_class& reach) const {
+    return (mode == Mode::kOptimise && HasIncumbent && reach <= IncumbentValue) ||
+           (mode == Mode::kSecond && reach < Target);
+  }
+  // Every integer variable whole in x.
+  [[nodiscard]] bool IsWhole(const std::vector<mpq_class>& x) const {
+    for (int32_t j : int_vars_) {
+      if (x[static_cast<size_t>(j)].get_den() != 1) return false;
+    }
+    return true;
+  }
+  // Whether an integer point of value objective in a node that can reach
+  // reach ends the node: nothing better is left below it (kOptimise), or it
+  // is the second optimum (kSecond).
+  [[nodiscard]] bool Settles(Mode mode, const mpq_class& reach, const mpq_class& objective) const {
+    if (mode == Mode::kOptimise) {
+      return reach <= (HasIncumbent && IncumbentValue > objective ? IncumbentValue : objective);
+    }
+    return mode == Mode::kSecond && objective == Target;
+  }
   void Publish() const;
   void Log(const NodeLogEntry& entry) const {
     if (options_.Log) options_.Log(entry);
@@ -129,6 +171,7 @@ class Search {
   Clock::time_point deadline_;
   std::vector<int32_t> int_vars_;
   bool integral_objective_ = false;
+  bool pure_integer_ = false;  // every variable integer or binary
   int64_t created_ = 0;
 
  public:
@@ -140,7 +183,8 @@ NodeBounds Search::BoundsOf(const Node& node) const {
   const auto n = static_cast<size_t>(store_.VarCount);
   bounds.Lower.assign(n, std::nullopt);
   bounds.Upper.assign(n, std::nullopt);
-  for (const BoundChange& change : node.Changes) {
+  for (const ChangeLink* link = node.Changes.get(); link; link = link->Up.get()) {
+    const BoundChange& change = link->Change;
     auto& slot = change.Upper ? bounds.Upper[static_cast<size_t>(change.Var)]
                               : bounds.Lower[static_cast<size_t>(change.Var)];
     if (!slot || (change.Upper ? change.Value < *slot : change.Value > *slot)) slot = change.Value;
@@ -150,15 +194,20 @@ NodeBounds Search::BoundsOf(const Node& node) const {
 
 bool Search::PointHolds(const std::vector<mpq_class>& x, const mpq_class& value,
                         bool zero_objective) const {
+  const std::optional<mpq_class> objective = CheckedObjective(x);
+  return objective && (zero_objective || *objective == value);
+}
+
+std::optional<mpq_class> Search::CheckedObjective(const std::vector<mpq_class>& x) const {
   const int32_t n = store_.VarCount;
-  if (static_cast<int32_t>(x.size()) != n) return false;
+  if (static_cast<int32_t>(x.size()) != n) return std::nullopt;
   mpq_class objective = 0;
   for (int32_t j = 0; j < n; ++j) {
     const auto at = static_cast<size_t>(j);
     const VarKind kind = KindOf(store_, j);
-    if (!IsFree(store_.VarSign[at]) && sgn(x[at]) < 0) return false;
-    if (IsIntegerKind(kind) && x[at].get_den() != 1) return false;
-    if (kind == VarKind::kBinary && (sgn(x[at]) < 0 || cmp(x[at], 1) > 0)) return false;
+    if (!IsFree(store_.VarSign[at]) && sgn(x[at]) < 0) return std::nullopt;
+    if (IsIntegerKind(kind) && x[at].get_den() != 1) return std::nullopt;
+    if (kind == VarKind::kBinary && (sgn(x[at]) < 0 || cmp(x[at], 1) > 0)) return std::nullopt;
     mpq_class cost = ExactFromDouble(store_.CostVec[at]);
     if (IsMinimise(store_.OptType)) cost = -cost;
     objective += cost * x[at];
@@ -173,10 +222,10 @@ bool Search::PointHolds(const std::vector<mpq_class>& x, const mpq_class& value,
     const int c = cmp(sum, ExactFromDouble(store_.RhsVec[row]));
     const Relation rel = store_.ConsType[row];
     if (rel == Relation::kGreaterEqual ? c < 0 : rel == Relation::kEqual ? c != 0 : c > 0) {
-      return false;
+      return std::nullopt;
     }
   }
-  return zero_objective ? true : objective == value;
+  return objective;
 }
 
 std::optional<StopReason> Search::StopBeforeNode() const {
@@ -200,7 +249,7 @@ void Search::Publish() const {
 
 std::vector<Node> Search::SecondRoots(const std::vector<mpq_class>& point) const {
   std::vector<Node> roots;
-  std::vector<BoundChange> fixed;
+  ChangeChain fixed;
   std::string prefix;
   for (int32_t j : int_vars_) {
     const mpz_class v = point[static_cast<size_t>(j)].get_num();
@@ -209,20 +258,17 @@ std::vector<Node> Search::SecondRoots(const std::vector<mpq_class>& point) const
     // Below the point (not when the variable cannot go lower), then above it.
     if (!(non_negative && v <= 0)) {
       Node down;
-      down.Changes = fixed;
-      down.Changes.push_back({j, true, v - 1});
-      down.Label = prefix + ChangeText(down.Changes.back());
+      down.Changes = Extend(fixed, {j, true, v - 1});
+      down.Label = prefix + ChangeText(down.Changes->Change);
       roots.push_back(std::move(down));
     }
     if (!(binary && v >= 1)) {
       Node up;
-      up.Changes = fixed;
-      up.Changes.push_back({j, false, v + 1});
-      up.Label = prefix + ChangeText(up.Changes.back());
+      up.Changes = Extend(fixed, {j, false, v + 1});
+      up.Label = prefix + ChangeText(up.Changes->Change);
       roots.push_back(std::move(up));
     }
-    fixed.push_back({j, false, v});
-    fixed.push_back({j, true, v});
+    fixed = Extend(Extend(std::move(fixed), {j, false, v}), {j, true, v});
     prefix += VarName(j) + "=" + v.get_str() + ",";
   }
   return roots;
@@ -273,7 +319,19 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     if (std::optional<StopReason> stop = StopBeforeNode()) return stop_with(*stop);
 
     const NodeBounds bounds = BoundsOf(*current);
-    const NodeLpResult lp = lp_.Solve(bounds, zero_objective, deadline_, progress_);
+    NodeLpResult lp = lp_.Solve(bounds, zero_objective, deadline_, progress_);
+    // A floating guide at a whole-number point: the point, checked in
+    // rationals, settles the node when the node's bound cannot beat it;
+    // otherwise the node is solved exactly.
+    std::optional<mpq_class> guide_objective;
+    if (lp.Status == NodeLpStatus::kOptimal && !lp.Exact && IsWhole(lp.Point) &&
+        !Prunes(mode, ReachOf(lp.Value))) {
+      if (pure_integer_) guide_objective = CheckedObjective(lp.Point);
+      if (!guide_objective || !Settles(mode, ReachOf(lp.Value), *guide_objective)) {
+        guide_objective.reset();
+        lp = lp_.SolveExact(bounds, zero_objective, deadline_, progress_);
+      }
+    }
     if (lp.Status == NodeLpStatus::kStopped) {
       return stop_with(lp.Cancelled   ? StopReason::kCancelled
                        : lp.OutOfTime ? StopReason::kTimeLimit
@@ -294,6 +352,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     if (!RootStatus) {
       RootStatus = lp.Status;
       RootValue = lp.Value;
+      RootExact = lp.Exact;
     }
     Publish();
     if (lp.Status == NodeLpStatus::kInfeasible) {
@@ -315,11 +374,13 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
     }
     entry.Value = IsMinimise(store_.OptType) ? mpq_class(-lp.Value) : lp.Value;
     if (options_.Log) entry.Point = lp.Point;
-    // What any integer point below this node can reach: the optimum, or its
-    // floor when every integer point's objective is a whole number.
-    const mpq_class reach = integral_objective_ ? mpq_class(Floor(lp.Value)) : lp.Value;
-    if ((mode == Mode::kOptimise && HasIncumbent && reach <= IncumbentValue) ||
-        (mode == Mode::kSecond && reach < Target)) {
+    entry.ValueIsBound = !lp.Exact;
+    entry.Minimise = IsMinimise(store_.OptType);
+    // What any integer point below this node can reach: the optimum (or the
+    // bound), or its floor when every integer point's objective is a whole
+    // number.
+    const mpq_class reach = ReachOf(lp.Value);
+    if (Prunes(mode, reach)) {
       entry.Status = "pruned";
       entry.Fate = NodeFate::kPruned;
       Log(entry);
@@ -342,8 +403,9 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       }
     }
     if (branch < 0) {
-      // An integer point: accepted only after the exact check.
-      if (!PointHolds(lp.Point, lp.Value, zero_objective)) {
+      // An integer point: accepted only after the exact check (a guide's
+      // point has passed it above).
+      if (!guide_objective && !PointHolds(lp.Point, lp.Value, zero_objective)) {
         CheckFailed = true;
         entry.Status = "check failed";
         entry.Fate = NodeFate::kCheckFailed;
@@ -352,7 +414,7 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       }
       if (mode == Mode::kOptimise) {
         HasIncumbent = true;
-        IncumbentValue = lp.Value;
+        IncumbentValue = guide_objective ? *guide_objective : lp.Value;
         Incumbent = lp.Point;
         entry.Status = "integer";
         entry.Fate = NodeFate::kInteger;
@@ -388,9 +450,8 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
       auto node = std::make_unique<Node>();
       node->Seq = NextSeq();
       node->Parent = entry.Id;
-      node->Changes = current->Changes;
-      node->Changes.push_back({branch, upper, value});
-      node->Label = ChangeText(node->Changes.back());
+      node->Changes = Extend(current->Changes, {branch, upper, value});
+      node->Label = ChangeText(node->Changes->Change);
       node->HasBound = true;
       node->Bound = reach;
       return node;
@@ -432,7 +493,13 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
   store.Integer = IntegerResult{};
   if (!AllFinite(store)) return SolveMessage::kNumericOverflow;
 
-  ExactNodeLp node_lp(store);
+  ExactNodeLp exact_lp(store);
+  std::optional<WarmNodeLp> warm_lp;
+  if (options.Arithmetic == NodeArithmetic::kWarm ||
+      (options.Arithmetic == NodeArithmetic::kAuto && UseWarmNodes(store))) {
+    warm_lp.emplace(store, exact_lp);
+  }
+  NodeLp& node_lp = warm_lp ? static_cast<NodeLp&>(*warm_lp) : exact_lp;
   Search search(store, node_lp, options, progress);
   IntegerResult& result = store.Integer;
   auto finish_stopped = [&](double bound) {
@@ -447,8 +514,17 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
   };
 
   Node root;
-  const bool ended = search.Run(Mode::kOptimise, {root});
-  if (search.RootStatus) {
+  bool ended = search.Run(Mode::kOptimise, {root});
+  // A root answered only with a bound (a relaxation too large for the
+  // exact solve): the relaxation's value stays unknown.
+  const bool relaxation_unknown = search.RootStatus == NodeLpStatus::kOptimal && !search.RootExact;
+  if (relaxation_unknown) {
+    // Feasible only when an integer point was found; the value unknown.
+    if (ended && !search.HasIncumbent) {
+      ended = false;
+      search.Stop = StopReason::kTooLarge;
+    }
+  } else if (search.RootStatus) {
     switch (*search.RootStatus) {
       case NodeLpStatus::kOptimal:
         result.Relaxation = RelaxationState::kOptimum;
@@ -524,6 +600,7 @@ SolveMessage SolveInteger(ModelStore& store, SolverState& state, SolveProgress* 
     }
   }
   result.Nodes = search.Solved;
+  if (warm_lp && options.Stats) *options.Stats = warm_lp->Stats();
   return SolveMessage::kNone;
 }
 

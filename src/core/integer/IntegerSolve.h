@@ -2,8 +2,11 @@
 // bound over the linear relaxation.
 //
 // Every claim is exact. Each node's linear program is solved exactly
-// (NodeLp.h), so a node is pruned only when its exact optimum is no better
-// than the best integer point, and "infeasible" is an exact verdict. An
+// (NodeLp.h) or, in larger models, reoptimised in binary64 from a warm start
+// with a bound of its optimum proved in rationals (WarmNodeLp.h), so a node
+// is pruned only when its exact optimum or its proved bound is no better than
+// the best integer point, and "infeasible" is an exact verdict (an exact
+// solve, or a Farkas proof checked in rationals). An
 // integer point is accepted only after a check in rational arithmetic of
 // every row, every sign, the binaries' 0..1, integrality (denominator 1) and
 // its objective (c.x equal to the node's value).
@@ -17,7 +20,12 @@
 //   is exactly 1/2) and the other waits;
 // - the search dives depth first; when a dive ends (a node pruned,
 //   infeasible or integral), the waiting node with the best bound (its
-//   parent's optimum) goes next, the earliest created on ties.
+//   parent's optimum or proved bound) goes next, the earliest created on ties.
+// With the warm start the branching variable is read from the floating
+// optimum (an integer variable within 1e-9 of a whole number counts as
+// whole); such a whole-number point is taken only after the exact check, and
+// in a model with continuous variables, or when its objective leaves the
+// node open, the node is solved exactly and the search goes on from that.
 // Nodes are numbered from 0 (the root) in the order they are solved.
 //
 // Pruning: a node is pruned when its exact optimum is no better than the
@@ -59,6 +67,8 @@
 
 namespace tarnel {
 
+struct WarmNodeStats;
+
 // Nodes solved at most, the uniqueness proof included.
 inline constexpr int64_t kDefaultNodeLimit = 100000;
 
@@ -86,9 +96,12 @@ struct NodeLogEntry {
   int64_t Parent = -1;  // -1 for a root
   std::string Bounds;   // what the node adds, e.g. "x2<=1" or "x1=1,x3>=2"; "-" for the root
   enum class Lp { kOptimal, kUnbounded, kInfeasible } LpStatus = Lp::kOptimal;
-  mpq_class Value;     // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
-  std::string Status;  // "branch x3", "integer", "integer (no better)", "pruned",
-                       // "infeasible", "unbounded", "second optimum"
+  mpq_class Value;  // kOptimal: the node's optimum in the model's own sense (MinZ for a minimum)
+  bool ValueIsBound = false;  // Value is a proved bound of the optimum (above it for a
+                              // maximum, below for a minimum), not the optimum itself
+  bool Minimise = false;      // the model minimises (Value is MinZ)
+  std::string Status;         // "branch x3", "integer", "integer (no better)", "pruned",
+                              // "infeasible", "unbounded", "second optimum"
   // The same, structured: the bounds this node adds to its parent's (all of
   // a root's, an equality as two), its LP point (kOptimal: VarCount values),
   // its fate, the branching variable (kBranched) and its search.
@@ -99,9 +112,19 @@ struct NodeLogEntry {
   NodeSearch Search = NodeSearch::kOptimise;
 };
 
+// How the nodes' linear programs are solved (NodeLp.h, WarmNodeLp.h): each
+// exactly from scratch, or reoptimised in binary64 from the last node's or the
+// root's tableau with every verdict checked in rationals; kAuto takes the
+// exact solve for small models and the warm start for larger ones. The
+// answer is exact either way; the tree may differ where a node's linear
+// program has more than one optimal point.
+enum class NodeArithmetic { kAuto, kExact, kWarm };
+
 struct IntegerOptions {
   int64_t NodeLimit = kDefaultNodeLimit;
-  std::chrono::milliseconds TimeLimit{0};        // 0: none
+  NodeArithmetic Arithmetic = NodeArithmetic::kAuto;
+  WarmNodeStats* Stats = nullptr;          // filled after a search with the warm start (bench)
+  std::chrono::milliseconds TimeLimit{0};  // 0: none
   std::function<void(const NodeLogEntry&)> Log;  // called after each node when set
 };
 

@@ -49,6 +49,10 @@ struct NodeLpResult {
   mpq_class Value;               // kOptimal: the maximisation form's optimum
   std::vector<mpq_class> Point;  // kOptimal: VarCount values
   bool ZeroReducedCost = false;  // kOptimal: some non-basic column prices at 0
+  // kOptimal: true when Value is the node's exact optimum and Point an exact
+  // optimal point; false when Value is only a rigorous upper bound of the
+  // optimum and Point a floating guide (WarmNodeLp.h).
+  bool Exact = true;
 };
 
 class NodeLp {
@@ -59,6 +63,12 @@ class NodeLp {
   [[nodiscard]] virtual NodeLpResult Solve(const NodeBounds& bounds, bool zero_objective,
                                            std::chrono::steady_clock::time_point deadline,
                                            SolveProgress* progress) = 0;
+  // The same node with an exact answer (Exact true).
+  [[nodiscard]] virtual NodeLpResult SolveExact(const NodeBounds& bounds, bool zero_objective,
+                                                std::chrono::steady_clock::time_point deadline,
+                                                SolveProgress* progress) {
+    return Solve(bounds, zero_objective, deadline, progress);
+  }
 };
 
 // Tableaux larger than this are not solved exactly (the search stops).

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "core/solver/Numerics.h"
@@ -93,13 +94,25 @@ int32_t AppendRow(Tableau<T>& t, std::vector<uint8_t>& blocked, const std::vecto
   return row;
 }
 
+// What a binary64 run may take as zero, for a reoptimisation whose every
+// verdict is checked elsewhere (in rationals): a right-hand side above -Rhs
+// counts as non-negative, an entry of the leaving row above -Entry may not
+// enter, and after each pivot every entry and right-hand side smaller than
+// Flush in magnitude becomes 0. The default (all 0) is the plain rules.
+template <class T>
+struct DualTolerance {
+  T Rhs{0};
+  T Entry{0};
+  T Flush{0};
+};
+
 // The leaving row: most negative Rhs (lowest row on ties), under Bland the
 // negative row whose basic column is lowest; -1 when no Rhs is negative.
 template <class T>
-[[nodiscard]] int32_t DualLeavingRow(const Tableau<T>& t, bool bland) {
+[[nodiscard]] int32_t DualLeavingRow(const Tableau<T>& t, bool bland, const T& below = T(0)) {
   int32_t r = -1;
   for (int32_t i = 0; i < t.RowCount; ++i) {
-    if (!(t.Rhs[i] < 0)) continue;
+    if (!(t.Rhs[i] < -below)) continue;
     if (r < 0 || (bland ? t.BasisCol[i] < t.BasisCol[r] : t.Rhs[i] < t.Rhs[r])) r = i;
   }
   return r;
@@ -110,11 +123,12 @@ template <class T>
 // there is none. ratio receives the chosen ratio.
 template <class T>
 [[nodiscard]] int32_t DualEnteringColumn(const Tableau<T>& t, const std::vector<uint8_t>& blocked,
-                                         const std::vector<T>& sigma, int32_t r, T& ratio) {
+                                         const std::vector<T>& sigma, int32_t r, T& ratio,
+                                         const T& below = T(0)) {
   using std::abs;
   int32_t pos = -1;
   for (int32_t j = 0; j < t.ColCount; ++j) {
-    if (blocked[j] || t.IsBasic[j] || !(t.Coef[j][r] < 0)) continue;
+    if (blocked[j] || t.IsBasic[j] || !(t.Coef[j][r] < -below)) continue;
     const T q(abs(rules::Divide(sigma[j], t.Coef[j][r])));
     if (pos < 0 || q < ratio) {
       pos = j;
@@ -147,20 +161,33 @@ struct NoDualWatcher {
 // Dual simplex pivots until every Rhs is non-negative or a row proves the
 // rows infeasible. Every column takes part in the pivots (blocked ones never
 // enter). watch(DualPivotEvent<T>) is called before each pivot.
+// tolerance: DualTolerance (binary64 reoptimisation only).
 template <class T, class Watcher = NoDualWatcher>
 [[nodiscard]] DualOutcome DualSimplex(Tableau<T>& t, const std::vector<uint8_t>& blocked,
                                       const rules::RuleSet& rule_set = rules::kProgram,
-                                      Watcher&& watch = Watcher{}) {
+                                      Watcher&& watch = Watcher{},
+                                      const DualTolerance<T>& tolerance = {}) {
+  using std::abs;
   DualOutcome out;
   const int64_t cap = numerics::kPivotCapFactor * (t.ColCount + t.RowCount);
   rules::BlandSwitch bland(rule_set);
   std::vector<T> sigma;
   T ratio(0);
   for (;;) {
-    const int32_t r = DualLeavingRow(t, bland.Bland());
+    const int32_t r = DualLeavingRow(t, bland.Bland(), tolerance.Rhs);
     if (r < 0) return out;
-    PriceTableau(t, t.ColCount, sigma);
-    const int32_t pos = DualEnteringColumn(t, blocked, sigma, r, ratio);
+    if constexpr (std::is_same_v<std::remove_cvref_t<Watcher>, NoDualWatcher>) {
+      // Unwatched: only the columns that may enter need their Sigma.
+      sigma.resize(static_cast<size_t>(t.ColCount));
+      for (int32_t j = 0; j < t.ColCount; ++j) {
+        if (!blocked[j] && !t.IsBasic[j] && t.Coef[j][r] < -tolerance.Entry) {
+          sigma[j] = PriceColumn(t, j);
+        }
+      }
+    } else {
+      PriceTableau(t, t.ColCount, sigma);
+    }
+    const int32_t pos = DualEnteringColumn(t, blocked, sigma, r, ratio, tolerance.Entry);
     if (pos < 0) {
       out.End = DualEnd::kInfeasible;
       out.ProofRow = r;
@@ -173,6 +200,16 @@ template <class T, class Watcher = NoDualWatcher>
     ++out.Pivots;
     watch(DualPivotEvent<T>{t, sigma, r, pos, ratio, bland.Bland()});
     PivotTableau(t, pos, r, t.ColCount);
+    if (tolerance.Flush > 0) {
+      for (std::vector<T>& column : t.Coef) {
+        for (T& entry : column) {
+          if (abs(entry) < tolerance.Flush) entry = T(0);
+        }
+      }
+      for (T& value : t.Rhs) {
+        if (abs(value) < tolerance.Flush) value = T(0);
+      }
+    }
     bland.AfterPivot(ratio == 0);
   }
 }

@@ -30,11 +30,15 @@ void TableauArithmetic<double>::Price(const std::vector<std::vector<double>>& co
                                       const std::vector<double>& basis_cost, int32_t rows,
                                       int32_t columns_used, std::vector<double>& sigma) {
   for (int32_t j = 0; j < columns_used; ++j) {
-    const std::vector<double>& c = coef[j];
-    double s = 0.0;
-    for (int32_t i = 0; i < rows; ++i) s = arith::MulAdd(s, basis_cost[i], c[i]);
-    sigma[j] = arith::Sub(cost[j], s);
+    sigma[j] = PriceColumn(coef[j], cost[j], basis_cost, rows);
   }
+}
+
+double TableauArithmetic<double>::PriceColumn(const std::vector<double>& c, double cost,
+                                              const std::vector<double>& basis_cost, int32_t rows) {
+  double s = 0.0;
+  for (int32_t i = 0; i < rows; ++i) s = arith::MulAdd(s, basis_cost[i], c[i]);
+  return arith::Sub(cost, s);
 }
 
 FloatTableau FloatTableauOf(const SolverState& state) {

@@ -41,7 +41,7 @@ using FloatTableau = Tableau<double>;
 //    by its multiplier (the entering column's entry, taken before the
 //    pivot). Columns from columns_used on are not touched.
 //  - Price: Sigma[j] = Cost[j] - sum_i BasisCost[i]*Coef[j][i] for
-//    j < columns_used;
+//    j < columns_used (PriceColumn: one column);
 //  - MulSub: x - f*y.
 // Binary64 (below, Simplex.cpp) rounds each division, multiply-subtract and
 // each step of the sum once, the sum formed from 0 in row order; rationals
@@ -56,6 +56,8 @@ struct TableauArithmetic<double> {
   static void Price(const std::vector<std::vector<double>>& coef, const std::vector<double>& cost,
                     const std::vector<double>& basis_cost, int32_t rows, int32_t columns_used,
                     std::vector<double>& sigma);
+  [[nodiscard]] static double PriceColumn(const std::vector<double>& column, double cost,
+                                          const std::vector<double>& basis_cost, int32_t rows);
   [[nodiscard]] static double MulSub(double x, double f, double y) {
     return arith::MulSub(x, f, y);
   }
@@ -69,6 +71,12 @@ void PivotTableau(Tableau<T>& t, int32_t pos, int32_t k, int32_t columns_used) {
   t.IsBasic[t.BasisCol[k]] = 0;
   t.BasisCol[k] = pos;
   t.BasisCost[k] = t.Cost[pos];
+}
+
+// Sigma of column j alone (the same sum as PriceTableau's).
+template <class T>
+[[nodiscard]] T PriceColumn(const Tableau<T>& t, int32_t j) {
+  return TableauArithmetic<T>::PriceColumn(t.Coef[j], t.Cost[j], t.BasisCost, t.RowCount);
 }
 
 // Sigma of the first columns_used columns; sigma is sized to ColCount.

@@ -217,5 +217,92 @@ TEST(IntegerSolveTest, DataBeyondTheNumbersAreRefused) {
   EXPECT_EQ(s.Store.Integer.Status, IntegerStatus::kNotSolved);
 }
 
+// The warm start (each node reoptimised in binary64 from the last node's or
+// the root's tableau, every verdict checked in rationals) gives the answers
+// of the exact node solves: outcome, objective, relaxation and, where the
+// optimum is unique, the point.
+TEST(IntegerSolveTest, WarmNodesGiveTheExactAnswers) {
+  const std::vector<ModelStore> models = {
+      Model(false, {5, 4}, {{{6, 4}, "<=", 24}, {{1, 2}, "<=", 6}}, {I, I}),
+      Model(false, {1, 1}, {{{1, 1}, "<=", 3.5}}, {I, I}),
+      Model(false, {1, 1}, {{{1, 1}, "<=", 2.5}}, {I, C}),
+      Model(false, {1}, {{{2}, "=", 1}}, {I}),
+      Model(false, {1, 1}, {{{1, -1}, "<=", 0.5}}, {I, I}),
+      Model(true, {1}, {{{1}, ">=", 2}, {{1}, "<=", 1}}, {I}),
+      Model(false, {3, 2, 4}, {{{1, 1, 1}, "<=", 2}}, {B, B, B}, {">=0", "无约束", ">=0"}),
+      Model(true, {1}, {{{-1}, "<=", 2.5}}, {I}, {"无约束"}),
+      Model(false, {7, 5, 4, 3}, {{{2, 3, 1.5, 1}, "<=", 7.5}, {{1, -1, 2, 1}, "<=", 4.25}},
+            {I, I, B, C}),
+      // A knapsack whose nodes need several dual pivots, and an equality row.
+      Model(false, {12, 11, 9, 8, 7, 5, 3},
+            {{{7, 6.5, 5, 4.5, 4, 3, 2}, "<=", 17.25}, {{1, 1, 1, 1, 1, 1, 1}, "<=", 4}},
+            {B, B, B, B, I, I, I}),
+      Model(true, {3, 2, 4, 1}, {{{1, 1, 1, 1}, "=", 7.5}, {{2, -1, 1, 0}, ">=", 1.25}},
+            {I, I, I, C}),
+      // Coefficients far apart in size.
+      Model(false, {1e6, 1e-4, 3}, {{{1e5, 1e-5, 1}, "<=", 3.5e5}, {{1, 1, 1}, "<=", 1e3}},
+            {I, I, I}),
+  };
+  for (size_t k = 0; k < models.size(); ++k) {
+    SCOPED_TRACE(k);
+    IntegerOptions exact;
+    exact.Arithmetic = NodeArithmetic::kExact;
+    IntegerOptions warm;
+    warm.Arithmetic = NodeArithmetic::kWarm;
+    const Solved e = SolveAndLog(models[k], exact);
+    const Solved w = SolveAndLog(models[k], warm);
+    const IntegerResult& re = e.Store.Integer;
+    const IntegerResult& rw = w.Store.Integer;
+    EXPECT_EQ(w.Message, e.Message);
+    EXPECT_EQ(rw.Status, re.Status);
+    EXPECT_EQ(rw.HasIncumbent, re.HasIncumbent);
+    EXPECT_EQ(rw.ObjValue, re.ObjValue);
+    EXPECT_EQ(rw.Bound, re.Bound);
+    EXPECT_EQ(rw.Relaxation, re.Relaxation);
+    EXPECT_EQ(rw.RelaxValue, re.RelaxValue);
+    if (re.Status == IntegerStatus::kUniqueOptimum) {
+      EXPECT_EQ(w.Store.Solution, e.Store.Solution);
+    }
+    if (rw.HasIncumbent && rw.Status != IntegerStatus::kUnbounded) {
+      EXPECT_TRUE(Feasible(w.Store, w.Store.Solution));
+    }
+    // The same tree on a second run.
+    EXPECT_EQ(SolveAndLog(models[k], warm).Log, w.Log);
+  }
+}
+
+// A node solved from a warm start logs a proved bound of its optimum: for a
+// minimum, at or below it. Knapsack: weights 7, 6.5, 5, 4.5, 4, values 12,
+// 11, 9, 8, 7, capacity 17.25; the relaxation takes x3, x4, x5 and 3.75/7 of
+// x1 (MinZ = -213/7), the integer optimum x1, x3, x4 (MinZ = -29).
+TEST(IntegerSolveTest, WarmNodesLogProvedBounds) {
+  const ModelStore model =
+      Model(true, {-12, -11, -9, -8, -7}, {{{7, 6.5, 5, 4.5, 4}, "<=", 17.25}}, {B, B, B, B, B});
+  IntegerOptions warm;
+  warm.Arithmetic = NodeArithmetic::kWarm;
+  std::vector<NodeLogEntry> entries;
+  warm.Log = [&entries](const NodeLogEntry& e) { entries.push_back(e); };
+  ModelStore store = model;
+  SolverState state;
+  ASSERT_EQ(SolveInteger(store, state, nullptr, warm), SolveMessage::kNone);
+  EXPECT_EQ(store.Integer.Status, IntegerStatus::kUniqueOptimum);
+  EXPECT_EQ(store.Integer.ObjValue, 29);  // the maximisation form
+  EXPECT_EQ(store.Solution, (std::vector<double>{1, 0, 1, 1, 0}));
+  EXPECT_EQ(store.Integer.RelaxValue, NearestDouble(mpq_class(213, 7)));
+  // The root (the relaxation, solved exactly) logs its optimum, the nodes
+  // below it bounds of theirs.
+  ASSERT_GT(entries.size(), 2u);
+  EXPECT_FALSE(entries[0].ValueIsBound);
+  EXPECT_EQ(entries[0].Value, mpq_class(-213, 7));
+  int bounds = 0;
+  for (const NodeLogEntry& e : entries) {
+    if (e.LpStatus != NodeLogEntry::Lp::kOptimal || !e.ValueIsBound) continue;
+    ++bounds;
+    EXPECT_TRUE(e.Minimise);
+    EXPECT_GE(e.Value, mpq_class(-213, 7)) << e.Id;  // no child beats its root
+  }
+  EXPECT_GT(bounds, 0);
+}
+
 }  // namespace
 }  // namespace tarnel
