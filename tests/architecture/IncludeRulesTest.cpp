@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     const std::set<std::string> all_core = {
-        "core/model",    "core/solver",      "core/files",   "core/text",
-        "core/exact",    "core/analysis",    "core/explain", "core/steps",
-        "core/geometry", "core/interchange", "core/duality", "core/integer",
+        "core/model",    "core/solver",  "core/files", "core/text",     "core/exact",
+        "core/analysis", "core/explain", "core/steps", "core/geometry", "core/interchange",
+        "core/duality",  "core/integer", "core/cuts",
     };
     std::map<std::string, std::set<std::string>> rules = {
         {"core/model", {}},
@@ -40,6 +40,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         {"core/interchange", {"core/model", "core/files"}},
         {"core/duality", {"core/model", "core/solver", "core/exact", "core/text"}},
         {"core/integer", {"core/model", "core/solver", "core/exact"}},
+        {"core/cuts", {"core/model", "core/solver", "core/exact", "core/steps"}},
         // The toolkit layer knows nothing of the windows above it; its grids
         // parse pasted blocks with the core's number texts.
         {"ui/platform", {"core/model", "core/text"}},
@@ -52,12 +53,13 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     rules["exact-helper"] = {"core/model", "core/solver", "core/exact", "exact-helper"};
     // The desktop program uses the whole core and its own parts.
     std::set<std::string> ui = all_core;
-    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/explain", "ui/graph", "ui/icons",
-                             "ui/main", "ui/output", "ui/platform", "ui/steps", "ui/wizard"}) {
+    for (const char* part :
+         {"ui", "ui/analysis", "ui/app", "ui/cuts", "ui/explain", "ui/graph", "ui/icons", "ui/main",
+          "ui/output", "ui/platform", "ui/steps", "ui/wizard"}) {
       ui.insert(part);
     }
-    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/explain", "ui/graph", "ui/icons",
-                             "ui/main", "ui/output", "ui/steps", "ui/wizard"}) {
+    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/cuts", "ui/explain", "ui/graph",
+                             "ui/icons", "ui/main", "ui/output", "ui/steps", "ui/wizard"}) {
       rules[part] = ui;
     }
     return rules;

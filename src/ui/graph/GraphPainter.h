@@ -8,12 +8,14 @@
 // optimum with an arrow towards improvement, the optimal vertex with its
 // coordinates, the optimal edge drawn thick, or a sentence saying that the
 // region is empty or the objective unbounded (with the direction it grows);
-// on request the integer points of the region and the integer optimum.
+// on request the integer points of the region and the integer optimum, and
+// cutting planes as dashed lines labelled by name.
 #pragma once
 
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "core/geometry/GraphGeometry.h"
 #include "core/geometry/GraphView.h"
@@ -23,6 +25,14 @@
 class QPainter;
 
 namespace tarnel {
+
+// A cutting plane A*x1 + B*x2 <= C drawn into the picture, with its label.
+struct GraphCutLine {
+  mpq_class A;
+  mpq_class B;
+  mpq_class C;
+  QString Label;  // e.g. "割1"
+};
 
 // A model's graph and the part of the plane it shows, computed once per
 // model; drawing it again at another size needs nothing else.
@@ -40,6 +50,8 @@ struct GraphPicture {
   // not the model's optimum, and none is marked.
   std::array<bool, 2> Binary = {false, false};
   bool MixedKinds = false;
+  // Cutting planes drawn over the region (the cut view's), none at first.
+  std::vector<GraphCutLine> CutLines;
 };
 
 [[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);

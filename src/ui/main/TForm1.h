@@ -33,6 +33,7 @@ namespace tarnel {
 class AnswerCheck;
 struct CheckedAnswer;
 class DualWindow;
+class CutWindow;
 class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
@@ -79,6 +80,8 @@ class TForm1 : public QMainWindow {
   void StepsItemClick();
   // "分析" > "对偶问题": opens (or raises) the window of the current model's dual.
   void DualItemClick();
+  // "分析" > "割平面法": opens (or raises) the cut view of a pure-integer model.
+  void CutsItemClick();
 
   // Opens the model file at path as Open does after its dialog: the save
   // question first when the current model is changed or untitled, then the
@@ -173,6 +176,8 @@ class TForm1 : public QMainWindow {
   StepsWindow* steps_window_ = nullptr;  // created on first use, a child of this window
   QAction* DualItem_ = nullptr;
   QPointer<DualWindow> dual_window_;
+  QAction* CutsItem_ = nullptr;
+  QPointer<CutWindow> cut_window_;
   QMenu* RecentMenu_ = nullptr;
   QAction* PrintItem_ = nullptr;
   QAction* ExportPdfItem_ = nullptr;
