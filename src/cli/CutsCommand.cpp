@@ -71,17 +71,21 @@ int RunCutsCommand(std::span<const std::string_view> args, const SolveSettings& 
     }
   }
   PrintLine(stdout, CutEndText(run));
-  if (run.End != CutEnd::kIntegral) return kExitOk;
+  if (run.End != CutEnd::kIntegral && run.End != CutEnd::kNoIntegerPoint) return kExitOk;
 
-  // The report's line for the integer optimum, from the exact branch and
-  // bound; the cuts must have reached the same objective.
+  // The report's line for the same model from the exact branch and bound;
+  // the cuts must have reached the same verdict and objective.
   const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
   if (!message.empty()) PrintLine(stderr, message);
-  const bool optimum = store.Integer.Status == IntegerStatus::kUniqueOptimum ||
-                       store.Integer.Status == IntegerStatus::kManyOptima;
+  const IntegerStatus status = store.Integer.Status;
+  const bool optimum =
+      status == IntegerStatus::kUniqueOptimum || status == IntegerStatus::kManyOptima;
   const mpq_class value = run.IsMin ? mpq_class(-run.Value) : run.Value;
-  if (optimum && ExactFromDouble(store.Integer.ObjValue) != value) {
-    PrintLine(stderr, "割平面法的最优值与分支定界法的不同");
+  const bool agree = run.End == CutEnd::kIntegral
+                         ? optimum && ExactFromDouble(store.Integer.ObjValue) == value
+                         : status == IntegerStatus::kNoIntegerPoint;
+  if (!agree && status != IntegerStatus::kStopped) {
+    PrintLine(stderr, "割平面法的结论与分支定界法的不同");
     return kExitFailed;
   }
   const std::optional<std::string> line =

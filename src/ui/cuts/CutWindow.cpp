@@ -94,7 +94,7 @@ CutWindow::CutWindow(const AppState& app, QWidget* parent)
   main->addWidget(canvas_);
   main->setStretchFactor(1, 2);
   main->setStretchFactor(2, 1);
-  main->setSizes({190, 520, 380});
+  main->setSizes({170, 470, 480});
 
   auto* top = new QHBoxLayout;
   top->addWidget(summary_, 1);

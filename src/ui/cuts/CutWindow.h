@@ -48,6 +48,8 @@ class CutWindow : public QWidget {
   void Refresh();
 
   [[nodiscard]] const CutRun& Run() const { return *run_; }
+  // The lattice picture with the cuts of the selected step (n = 2).
+  [[nodiscard]] const GraphPicture& Picture() const { return picture_; }
 
   // Selects step k of the list (0: the relaxation).
   void SelectStep(int k);

@@ -32,7 +32,7 @@ const QColor kGrid(232, 232, 232);
 const QColor kAxis(40, 40, 40);
 const QColor kLatticeDot(30, 30, 30);
 const QColor kIntegerOptimum(230, 110, 0);  // apart from the lines' colours
-const QColor kCutLine(0, 128, 96);
+const QColor kCutLine(20, 20, 20);          // dash-dotted: apart from the rows and the objective
 const std::array<QColor, 8> kLineColours = {
     QColor(31, 119, 180),  QColor(44, 160, 44),  QColor(148, 103, 189), QColor(140, 86, 75),
     QColor(227, 119, 194), QColor(23, 190, 207), QColor(188, 189, 34),  QColor(127, 127, 127)};
@@ -314,7 +314,7 @@ void DrawCutLines(QPainter& painter, const Frame& frame, const std::vector<Graph
   for (const GraphCutLine& cut : cuts) {
     const std::vector<ExactPoint> seen = frame.LineInView(cut.A, cut.B, cut.C);
     if (seen.size() < 2) continue;
-    QPen pen(kCutLine, std::max(1.0, frame.Unit * 0.14), Qt::DashLine);
+    QPen pen(kCutLine, std::max(1.0, frame.Unit * 0.14), Qt::DashDotLine);
     painter.setPen(pen);
     QPointF a = frame.Map(seen[0]);
     QPointF b = frame.Map(seen[1]);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <vector>
 
 #include "ObjectNames.h"
 #include "main/MainWindowFixture.h"
@@ -131,6 +132,34 @@ TEST_F(CutWindowTest, TextbookExampleOneCutInFractionsAndDecimals) {
   Part<QComboBox>(window, kCutNumberMode)->setCurrentIndex(1);
   EXPECT_EQ(table->item(2, 2)->text(), QStringLiteral("-0.75"));
   EXPECT_EQ(table->item(3, 5)->text(), QStringLiteral("-1.25"));
+}
+
+// max x1 + 2x2, 8x1 + 2x2 <= 14, 9x1 + 6x2 <= 22: two cuts, 3x1 + 2x2 <= 7
+// and x1 + x2 <= 3, lead to the integer optimum 6 at (0, 3). The picture
+// shows the cuts made up to the selected step.
+TEST_F(CutWindowTest, TwoCutsDrawnInTheLatticePicture) {
+  Compute(IntegerSample({1, 2}, {{8, 2}, {9, 6}}, {14, 22}));
+  CutWindow* window = OpenCuts();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Part<QLabel>(window, kCutSummary)->text(),
+            QStringLiteral("得到整数最优解：X=(0, 3)，MaxZ=6（割平面 2 个）"));
+  const std::vector<GraphCutLine>& lines = window->Picture().CutLines;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Label, QStringLiteral("割1"));
+  EXPECT_EQ(lines[0].A, 3);
+  EXPECT_EQ(lines[0].B, 2);
+  EXPECT_EQ(lines[0].C, 7);
+  EXPECT_EQ(lines[1].A, 1);
+  EXPECT_EQ(lines[1].B, 1);
+  EXPECT_EQ(lines[1].C, 3);
+  EXPECT_TRUE(window->Picture().ShowLattice);
+  window->resize(1280, 640);
+  QTest::qWait(50);
+  Keep(window, "cuts-two-drawn.png");
+  window->SelectStep(1);  // the first cut just appended
+  EXPECT_EQ(window->Picture().CutLines.size(), 1u);
+  window->SelectStep(0);  // the relaxation
+  EXPECT_TRUE(window->Picture().CutLines.empty());
 }
 
 TEST_F(CutWindowTest, ModelTheCutsRefuseSaysWhy) {
