@@ -61,8 +61,7 @@ TEST_F(CutsCommandTest, TableauxInFractions) {
   const CliResult run = Run({"cuts", Model("textbook.lp", kTextbook), "--tableaux"});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   for (const char* line : {"  X_B\tb\tX1\tX2\tS1\tS2\n", "  X1\t9/4\t1\t0\t9/4\t-1/4\n",
-                           "  X2\t15/4\t0\t1\t-5/4\t1/4\n",
-                           "  S3\t-3/4\t0\t0\t-3/4\t-1/4\t1\n"}) {
+                           "  X2\t15/4\t0\t1\t-5/4\t1/4\n", "  S3\t-3/4\t0\t0\t-3/4\t-1/4\t1\n"}) {
     EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\n" << run.Out;
   }
 }

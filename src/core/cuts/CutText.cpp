@@ -125,7 +125,7 @@ std::string CutEndText(const CutRun& run) {
       return "已停止：单纯形表中分数的分子或分母已超过 " + std::to_string(kMaxFractionBits) +
              " 位二进制数";
     case CutEnd::kNotSolved:
-      return "线性松弛无法精确求解，割平面法停止";
+      return "割平面法停止：线性松弛或对偶单纯形法未能精确求解";
   }
   return {};
 }

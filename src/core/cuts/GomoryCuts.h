@@ -57,7 +57,8 @@ enum class CutEnd {
   kRelaxationUnbounded,   // the relaxation is unbounded
   kCutLimit,              // kMaxCuts cuts made, the point still fractional
   kFractionsTooLong,      // an entry's numerator or denominator passed kMaxFractionBits
-  kNotSolved,             // the exact solve gave no answer (too big, not finite, pivot cap)
+  kNotSolved,             // no exact answer: the relaxation's solve (too big, not finite,
+                          // pivot cap) or the dual simplex's pivot cap
 };
 
 // One dual simplex pivot: the leaving row, the entering column, the ratio

@@ -103,6 +103,9 @@ TEST_F(TypeListTest, PickListTypingPasteAndCopy) {
   KeyToFocus(Qt::Key_Down);
   EXPECT_EQ(VL3()->Value(2), QStringLiteral("整数"));
   EXPECT_EQ(VL3()->Value(3), QStringLiteral("连续"));
+  TypeIntoFocus(QStringLiteral("0-1"));  // key presses only
+  KeyToFocus(Qt::Key_Up);
+  EXPECT_EQ(VL3()->Value(4), QStringLiteral("0-1"));
 
   // Pasted values are checked as typed ones; no row is added.
   ClickCell(VL3(), VL3()->model()->index(1, 1));
