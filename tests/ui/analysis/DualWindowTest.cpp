@@ -87,10 +87,11 @@ TEST_F(DualWindowTest, ItemAfterASeparatorEnabledOnceAModelIsShown) {
   EXPECT_EQ(item->text(), QStringLiteral("对偶问题"));
   EXPECT_FALSE(item->isEnabled());
   const QList<QAction*> actions = Find<QMenu>(kMenuAnalysis)->actions();
-  ASSERT_GE(actions.size(), 3);
-  EXPECT_EQ(actions.last(), item);
-  EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
-  EXPECT_EQ(actions[actions.size() - 3], Find<QAction>(kMenuGraph));
+  // After the graph item and a separator (later groups may follow).
+  const qsizetype at = actions.indexOf(item);
+  ASSERT_GE(at, 2);
+  EXPECT_TRUE(actions[at - 1]->isSeparator());
+  EXPECT_EQ(actions[at - 2], Find<QAction>(kMenuGraph));
   OpenThroughMenu(WriteSample(QStringLiteral("diet.lpd"), DietSample()));
   EXPECT_TRUE(item->isEnabled());
 }
