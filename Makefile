@@ -93,6 +93,7 @@ bench: build
 	@$(BUILD_DIR)/bench/tarnel-exact-bench
 	@$(BUILD_DIR)/bench/tarnel-explain-bench
 	@$(BUILD_DIR)/bench/tarnel-steps-bench
+	@$(BUILD_DIR)/bench/tarnel-cuts-bench
 	@$(BUILD_DIR)/bench/tarnel-verify-bench
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-ui-bench 2>/dev/null
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tarnel-tree-bench 2>/dev/null

@@ -10,6 +10,7 @@
 //   tarnel-cli plot MODEL.lpd -o FILE.svg|FILE.png   (PlotCommand.h)
 //   tarnel-cli convert IN OUT        (ConvertCommand.h)
 //   tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   (DualCommand.h)
+//   tarnel-cli cuts MODEL.lpd [--tableaux]   (CutsCommand.h)
 //
 // Any command takes "--time-limit SECONDS" (1..86400): how long the exact LP
 // solver may run where rounding defeats the floating-point rules (600 unless
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "cli/ConvertCommand.h"
+#include "cli/CutsCommand.h"
 #include "cli/DualCommand.h"
 #include "cli/ExplainCommand.h"
 #include "cli/ModelInput.h"
@@ -95,6 +97,18 @@ constexpr std::string_view kUsage =
     "  tarnel-cli dual MODEL.lpd [-o DUAL.lpd]   "
     "求解模型并输出对偶问题、对偶最优解和互补松弛条件；\n"
     "                                            -o 把对偶问题保存为模型文件 DUAL.lpd\n"
+    "  tarnel-cli cuts MODEL.lpd [--tableaux]    用割平面法（Gomory 分数割）求解纯整数规划：\n"
+    "                                            "
+    "变量全为整数或0-1变量且\">=0\"，系数和右端项为整数；\n"
+    "                                            "
+    "按精确分数输出线性松弛的解，每个割平面（单纯形表中\n"
+    "                                            的形式和用原变量表示的形式）、对偶单纯形法的每次\n"
+    "                                            "
+    "换基和得到的解；最后一行是报告中的结果行（整数最优解\n"
+    "                                            或没有整数解），或说明停止的原因（超过单纯形表 60 "
+    "列、\n"
+    "                                            40 行，40 个割平面，或分数过长）；--tableaux "
+    "另输出每个单纯形表\n"
     "  （MODEL 也可以是 .lp 或 .mps 文件：导入后求解或显示）\n"
     "  （求解的命令可加 --time-limit SECONDS：精确算术求解的时间上限，1 至 86400 秒，默认 600）\n"
     "  tarnel-cli --help                         显示本说明\n"
@@ -241,6 +255,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"ranges", RunRangesCommand},   {"explain", RunExplainCommand}, {"steps", RunStepsCommand},
     {"plot", RunPlotCommand, true}, {"convert", RunConvert},        {"dual", RunDualCommand},
+    {"cuts", RunCutsCommand},
 };
 
 }  // namespace

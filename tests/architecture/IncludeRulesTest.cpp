@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     const std::set<std::string> all_core = {
         "core/model",    "core/solver",  "core/files",  "core/text",     "core/exact",
         "core/analysis", "core/explain", "core/steps",  "core/geometry", "core/interchange",
-        "core/duality",  "core/integer", "core/bbtree",
+        "core/duality",  "core/integer", "core/bbtree", "core/cuts",
     };
     std::map<std::string, std::set<std::string>> rules = {
         {"core/model", {}},
@@ -42,6 +42,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         {"core/integer", {"core/model", "core/solver", "core/exact"}},
         {"core/bbtree",
          {"core/model", "core/solver", "core/exact", "core/text", "core/steps", "core/integer"}},
+        {"core/cuts", {"core/model", "core/solver", "core/exact", "core/steps"}},
         // The toolkit layer knows nothing of the windows above it; its grids
         // parse pasted blocks with the core's number texts.
         {"ui/platform", {"core/model", "core/text"}},
@@ -55,11 +56,11 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     // The desktop program uses the whole core and its own parts.
     std::set<std::string> ui = all_core;
     for (const char* part :
-         {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/explain", "ui/graph", "ui/icons",
+         {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph", "ui/icons",
           "ui/main", "ui/output", "ui/platform", "ui/steps", "ui/wizard"}) {
       ui.insert(part);
     }
-    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/explain", "ui/graph",
+    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph",
                              "ui/icons", "ui/main", "ui/output", "ui/steps", "ui/wizard"}) {
       rules[part] = ui;
     }

@@ -31,6 +31,7 @@ inline constexpr char kMenuSteps[] = "StepsItem";
 inline constexpr char kMenuGraph[] = "GraphItem";
 inline constexpr char kMenuDual[] = "DualItem";
 inline constexpr char kMenuTree[] = "TreeItem";
+inline constexpr char kMenuCuts[] = "CutsItem";
 
 // Main window: toolbar and report box.
 inline constexpr char kToolBar[] = "ToolBar1";
@@ -53,6 +54,7 @@ inline constexpr char kWizardHints[] = "Memo";
 inline constexpr char kPageSize[] = "GB1";
 inline constexpr char kPageCosts[] = "GB2";
 inline constexpr char kPageSigns[] = "GB4";
+inline constexpr char kPageTypes[] = "GB6";
 inline constexpr char kPageConstraints[] = "GB5";
 inline constexpr char kVarCountEdit[] = "Edit1";
 inline constexpr char kConsCountEdit[] = "Edit2";
@@ -62,6 +64,7 @@ inline constexpr char kConsCountLabel[] = "Label2";
 inline constexpr char kOptTypeLabel[] = "Label3";
 inline constexpr char kCostList[] = "VL1";
 inline constexpr char kSignList[] = "VL2";
+inline constexpr char kTypeList[] = "VL3";
 inline constexpr char kConstraintGrid[] = "SG";
 inline constexpr char kWizardCancel[] = "Cancel";
 inline constexpr char kWizardBack[] = "Pre";
@@ -73,6 +76,9 @@ inline constexpr char kSolveProgress[] = "SolveProgress";
 inline constexpr char kProgressPhase[] = "Phase";
 inline constexpr char kProgressCancel[] = "CancelSolve";
 inline constexpr char kProgressElapsed[] = "Elapsed";
+inline constexpr char kProgressCount[] = "Pivots";  // pivots, or nodes of an integer search
+inline constexpr char kProgressObjective[] = "Objective";
+inline constexpr char kProgressBound[] = "Bound";  // an integer search's proved bound
 
 // Analysis windows.
 inline constexpr char kSensitivityWindow[] = "SensitivityWindow";
@@ -99,6 +105,15 @@ inline constexpr char kStepFractions[] = "FractionsButton";
 inline constexpr char kStepExportHtml[] = "ExportHtmlButton";
 inline constexpr char kStepExportLatex[] = "ExportLatexButton";
 inline constexpr char kGraphWindow[] = "GraphWindow";
+
+// The cut view.
+inline constexpr char kCutWindow[] = "CutWindow";
+inline constexpr char kCutSummary[] = "CutSummary";
+inline constexpr char kCutSteps[] = "CutSteps";
+inline constexpr char kCutText[] = "CutText";
+inline constexpr char kCutTableau[] = "CutTableau";
+inline constexpr char kCutNumberMode[] = "NumberModeBox";
+inline constexpr char kCutPicture[] = "CutPicture";
 inline constexpr char kGraphCanvas[] = "GraphCanvas";
 inline constexpr char kGraphExportPng[] = "ExportPngButton";
 inline constexpr char kGraphExportSvg[] = "ExportSvgButton";

@@ -244,6 +244,13 @@ void Search::Publish() const {
       std::memory_order_relaxed);
   if (HasIncumbent) {
     progress_->Objective.store(NearestDouble(IncumbentValue), std::memory_order_relaxed);
+    progress_->HasIncumbent.store(true, std::memory_order_relaxed);
+  }
+  // The relaxation's optimum (its floor where every integer point's
+  // objective is whole) bounds every integer point, rounded outwards.
+  if (RootStatus == NodeLpStatus::kOptimal) {
+    const mpq_class bound = integral_objective_ ? mpq_class(Floor(RootValue)) : RootValue;
+    progress_->Bound.store(UpperDouble(bound), std::memory_order_relaxed);
   }
 }
 

@@ -9,6 +9,25 @@ bool HasIntegerVariables(const std::vector<VarKind>& kinds) {
   return std::any_of(kinds.begin(), kinds.end(), IsIntegerKind);
 }
 
+std::string_view VarKindText(VarKind kind) {
+  switch (kind) {
+    case VarKind::kInteger:
+      return kKindInteger;
+    case VarKind::kBinary:
+      return kKindBinary;
+    case VarKind::kContinuous:
+      break;
+  }
+  return kKindContinuous;
+}
+
+std::optional<VarKind> ParseVarKind(std::string_view text) {
+  if (text == kKindContinuous) return VarKind::kContinuous;
+  if (text == kKindInteger) return VarKind::kInteger;
+  if (text == kKindBinary) return VarKind::kBinary;
+  return std::nullopt;
+}
+
 std::string IntegerStatusName(IntegerStatus status) {
   switch (status) {
     case IntegerStatus::kNotSolved:

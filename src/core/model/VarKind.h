@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnel {
@@ -83,6 +85,14 @@ struct IntegerResult {
 [[nodiscard]] constexpr bool IsKnownIntegerStatus(uint8_t byte) { return byte <= 6; }
 [[nodiscard]] constexpr bool IsKnownStopReason(uint8_t byte) { return byte <= 4; }
 [[nodiscard]] constexpr bool IsKnownRelaxationState(uint8_t byte) { return byte <= 3; }
+
+// The kinds as the wizard's type list shows them: "连续", "整数", "0-1".
+inline constexpr std::string_view kKindContinuous = "连续";
+inline constexpr std::string_view kKindInteger = "整数";
+inline constexpr std::string_view kKindBinary = "0-1";
+[[nodiscard]] std::string_view VarKindText(VarKind kind);
+// Exactly one of the three texts; any other text has no kind.
+[[nodiscard]] std::optional<VarKind> ParseVarKind(std::string_view text);
 
 // Names for logs and test output, never shown to the user.
 [[nodiscard]] std::string IntegerStatusName(IntegerStatus status);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 #include "core/model/ModelStore.h"
@@ -60,6 +61,12 @@ struct SolveProgress {
   std::atomic<double> Objective{0.0};  // objective of the current basis (maximisation form)
   std::atomic<bool> CancelRequested{false};
   std::atomic<bool> Exact{false};  // the exact rational solve has taken over
+  // The integer search (IntegerSolve.h): Pivots counts nodes, Objective is
+  // the best integer point's once HasIncumbent is set, and Bound a proved
+  // bound on every integer point's objective (maximisation form; NaN until
+  // the relaxation has been solved).
+  std::atomic<bool> HasIncumbent{false};
+  std::atomic<double> Bound{std::numeric_limits<double>::quiet_NaN()};
 };
 
 // How the heavy passes are computed. Both give the same bits; the reference

@@ -33,6 +33,7 @@ const QColor kGrid(232, 232, 232);
 const QColor kAxis(40, 40, 40);
 const QColor kLatticeDot(30, 30, 30);
 const QColor kIntegerOptimum(230, 110, 0);  // apart from the lines' colours
+const QColor kCutLine(20, 20, 20);          // dash-dotted: apart from the rows and the objective
 const std::array<QColor, 8> kLineColours = {
     QColor(31, 119, 180),  QColor(44, 160, 44),  QColor(148, 103, 189), QColor(140, 86, 75),
     QColor(227, 119, 194), QColor(23, 190, 207), QColor(188, 189, 34),  QColor(127, 127, 127)};
@@ -300,6 +301,28 @@ void DrawConstraintLines(QPainter& painter, const Frame& frame, const TwoVariabl
                        .Bold = false,
                        .Spots = {}};
     for (double t = 0.95 - 0.07 * static_cast<double>(row.Row % 3); t > 0.1; t -= 0.1) {
+      label.Spots.emplace_back(a + (b - a) * t, kAboveRight);
+      label.Spots.emplace_back(a + (b - a) * t, kBelowLeft);
+    }
+    labels.Requests.push_back(std::move(label));
+  }
+  painter.restore();
+}
+
+void DrawCutLines(QPainter& painter, const Frame& frame, const std::vector<GraphCutLine>& cuts,
+                  Labels& labels) {
+  painter.save();
+  for (const GraphCutLine& cut : cuts) {
+    const std::vector<ExactPoint> seen = frame.LineInView(cut.A, cut.B, cut.C);
+    if (seen.size() < 2) continue;
+    QPen pen(kCutLine, std::max(1.0, frame.Unit * 0.14), Qt::DashDotLine);
+    painter.setPen(pen);
+    QPointF a = frame.Map(seen[0]);
+    QPointF b = frame.Map(seen[1]);
+    painter.drawLine(a, b);
+    if (a.y() < b.y() || (a.y() == b.y() && a.x() > b.x())) std::swap(a, b);
+    LabelRequest label{.Text = cut.Label, .Colour = kCutLine, .Bold = true, .Spots = {}};
+    for (double t = 0.85; t > 0.1; t -= 0.1) {
       label.Spots.emplace_back(a + (b - a) * t, kAboveRight);
       label.Spots.emplace_back(a + (b - a) * t, kBelowLeft);
     }
@@ -627,6 +650,7 @@ void PaintGraph(QPainter& painter, const QRectF& area, const GraphPicture& pictu
   DrawConstraintLines(painter, frame, picture.Graph, labels);
   DrawBranchStrips(painter, frame.Plot, frame.View, frame.Unit, picture.Branches);
   if (picture.ShowLattice) DrawLatticeDots(painter, frame, picture.Lattice);
+  DrawCutLines(painter, frame, picture.CutLines, labels);
   DrawObjective(painter, frame, picture, labels);
   if (picture.ShowLattice) DrawIntegerOptimum(painter, frame, picture, labels);
   DrawLabels(painter, frame.Plot, labels);

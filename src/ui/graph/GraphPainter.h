@@ -8,7 +8,8 @@
 // optimum with an arrow towards improvement, the optimal vertex with its
 // coordinates, the optimal edge drawn thick, or a sentence saying that the
 // region is empty or the objective unbounded (with the direction it grows);
-// on request the integer points of the region and the integer optimum.
+// on request the integer points of the region and the integer optimum, and
+// cutting planes as dashed lines labelled by name.
 #pragma once
 
 #include <QRectF>
@@ -36,6 +37,14 @@ struct BranchStrip {
   bool Own = false;
 };
 
+// A cutting plane A*x1 + B*x2 <= C drawn into the picture, with its label.
+struct GraphCutLine {
+  mpq_class A;
+  mpq_class B;
+  mpq_class C;
+  QString Label;  // e.g. "割1"
+};
+
 // A model's graph and the part of the plane it shows, computed once per
 // model; drawing it again at another size needs nothing else.
 struct GraphPicture {
@@ -56,6 +65,8 @@ struct GraphPicture {
   // region and under the lattice; BranchCaption joins the caption.
   std::vector<BranchStrip> Branches;
   QString BranchCaption;
+  // Cutting planes drawn over the region (the cut view's), none at first.
+  std::vector<GraphCutLine> CutLines;
 };
 
 [[nodiscard]] GraphPicture MakeGraphPicture(const ModelStore& store, const NumberFormat& format);

@@ -17,6 +17,7 @@
 #include "ui/analysis/DualWindow.h"
 #include "ui/analysis/SensitivityWindow.h"
 #include "ui/bbtree/TreeWindow.h"
+#include "ui/cuts/CutWindow.h"
 #include "ui/explain/ExplainWindow.h"
 #include "ui/graph/GraphMenu.h"
 #include "ui/main/LocaleFormat.h"
@@ -120,6 +121,10 @@ void TForm1::CreateMenu() {
   TreeItem_ = add_item(AnalysisMenu_, "TreeItem", QStringLiteral("分支定界树"), QKeySequence(),
                        &TForm1::TreeItemClick);
   TreeItem_->setEnabled(false);  // until an integer model is shown
+  AnalysisMenu_->addSeparator();
+  CutsItem_ = add_item(AnalysisMenu_, "CutsItem", QStringLiteral("割平面法"), QKeySequence(),
+                       &TForm1::CutsItemClick);
+  CutsItem_->setEnabled(false);  // until a pure-integer model is shown
 
   // Saving needs a model; a disabled item's shortcut does nothing.
   N4_->setEnabled(false);
@@ -136,6 +141,17 @@ void TForm1::ExplainClick() {
   explain_window_->show();
   explain_window_->raise();
   explain_window_->activateWindow();
+}
+
+void TForm1::CutsItemClick() {
+  if (cut_window_.isNull()) {
+    cut_window_ = new CutWindow(app_, this);
+    connect(this, &TForm1::ReportShown, cut_window_.data(), &CutWindow::Refresh);
+  }
+  cut_window_->Refresh();
+  cut_window_->show();
+  cut_window_->raise();
+  cut_window_->activateWindow();
 }
 
 void TForm1::DualItemClick() {

@@ -34,6 +34,7 @@ class AnswerCheck;
 struct CheckedAnswer;
 class DualWindow;
 class TreeWindow;
+class CutWindow;
 class ReportBox;
 class SensitivityWindow;
 class ExplainWindow;
@@ -83,6 +84,8 @@ class TForm1 : public QMainWindow {
   // "分析" > "分支定界树": opens (or raises) the tree window of the current
   // integer model; a node chosen there shows its tableaux in the step window.
   void TreeItemClick();
+  // "分析" > "割平面法": opens (or raises) the cut view of a pure-integer model.
+  void CutsItemClick();
 
   // Opens the model file at path as Open does after its dialog: the save
   // question first when the current model is changed or untitled, then the
@@ -181,6 +184,8 @@ class TForm1 : public QMainWindow {
   QPointer<TreeWindow> tree_window_;
   // The step window, created on first use.
   StepsWindow& Steps();
+  QAction* CutsItem_ = nullptr;
+  QPointer<CutWindow> cut_window_;
   QMenu* RecentMenu_ = nullptr;
   QAction* PrintItem_ = nullptr;
   QAction* ExportPdfItem_ = nullptr;

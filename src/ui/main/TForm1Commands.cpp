@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/files/ModelFile.h"
+#include "ui/cuts/CutWindow.h"
 #include "ui/explain/ExplainWindow.h"
 #include "ui/main/ReportBox.h"
 #include "ui/main/TAbout.h"
@@ -254,6 +255,7 @@ void TForm1::ShowReport() {
   ExplainItem_->setEnabled(ExplainWindow::CanExplain(app_));
   DualItem_->setEnabled(true);
   TreeItem_->setEnabled(HasIntegerVariables(app_.Store));
+  CutsItem_->setEnabled(CutWindow::CanShow(app_.Store));
   // A shown report can go on paper and into files.
   PrintItem_->setEnabled(true);
   ExportPdfItem_->setEnabled(true);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace tarnel {
 namespace {
@@ -25,11 +26,12 @@ QString PhaseText(int32_t phase) {
 SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::atomic<bool>& finished,
                                          bool is_min, const NumberFormat& format,
                                          std::chrono::steady_clock::time_point started,
-                                         QWidget* owner)
+                                         QWidget* owner, bool integer)
     : QDialog(owner),
       progress_(progress),
       finished_(finished),
       is_min_(is_min),
+      integer_(integer),
       format_(format),
       started_(started) {
   setObjectName(QStringLiteral("SolveProgress"));
@@ -43,6 +45,9 @@ SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::ato
   pivots_->setObjectName(QStringLiteral("Pivots"));
   objective_ = new QLabel(this);
   objective_->setObjectName(QStringLiteral("Objective"));
+  bound_ = new QLabel(this);
+  bound_->setObjectName(QStringLiteral("Bound"));
+  bound_->setVisible(integer);
   elapsed_ = new QLabel(this);
   elapsed_->setObjectName(QStringLiteral("Elapsed"));
   cancel_ = new QPushButton(QStringLiteral("取消"), this);
@@ -56,6 +61,7 @@ SolveProgressDialog::SolveProgressDialog(SolveProgress& progress, const std::ato
   layout->addWidget(phase_);
   layout->addWidget(pivots_);
   layout->addWidget(objective_);
+  layout->addWidget(bound_);
   layout->addWidget(elapsed_);
   layout->addLayout(buttons);
   setMinimumWidth(300);
@@ -87,6 +93,10 @@ void SolveProgressDialog::UpdateElapsed() {
 }
 
 void SolveProgressDialog::UpdateLabels() {
+  if (integer_) {
+    UpdateIntegerLabels();
+    return;
+  }
   const bool exact = progress_.Exact.load(std::memory_order_relaxed);
   phase_->setText(exact ? QStringLiteral("正在用精确算术重新求解…")
                         : PhaseText(progress_.Phase.load(std::memory_order_relaxed)));
@@ -96,6 +106,30 @@ void SolveProgressDialog::UpdateLabels() {
   const double objective = progress_.Objective.load(std::memory_order_relaxed);
   const std::string text = NumberToText(is_min_ ? -objective : objective, format_);
   objective_->setText(QStringLiteral("当前目标函数值：") + QString::fromStdString(text));
+}
+
+// Values in the model's own sense: the search works on the maximised form.
+void SolveProgressDialog::UpdateIntegerLabels() {
+  phase_->setText(QStringLiteral("分支定界法搜索中"));
+  pivots_->setText(
+      QStringLiteral("已求解节点：%1 个").arg(progress_.Pivots.load(std::memory_order_relaxed)));
+  const QString z = is_min_ ? QStringLiteral("MinZ") : QStringLiteral("MaxZ");
+  if (progress_.HasIncumbent.load(std::memory_order_relaxed)) {
+    const double objective = progress_.Objective.load(std::memory_order_relaxed);
+    objective_->setText(
+        QStringLiteral("目前最好的整数解：") + z + QStringLiteral("=") +
+        QString::fromStdString(NumberToText(is_min_ ? -objective : objective, format_)));
+  } else {
+    objective_->setText(QStringLiteral("目前最好的整数解：尚未找到"));
+  }
+  const double bound = progress_.Bound.load(std::memory_order_relaxed);
+  if (std::isnan(bound)) {
+    bound_->setText(QStringLiteral("已证明的界：尚未得到"));
+  } else {
+    bound_->setText(QStringLiteral("已证明的界：") + z +
+                    (is_min_ ? QStringLiteral(">=") : QStringLiteral("<=")) +
+                    QString::fromStdString(NumberToText(is_min_ ? -bound : bound, format_)));
+  }
 }
 
 void SolveProgressDialog::reject() {

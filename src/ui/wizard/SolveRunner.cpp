@@ -23,6 +23,7 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
   std::atomic<bool> finished{false};
   SolveMessage message = SolveMessage::kNone;
   const bool is_min = IsMinimise(store);
+  const bool integer = HasIntegerVariables(store);
 
   const auto started = std::chrono::steady_clock::now();
   std::thread worker([&] {
@@ -48,7 +49,7 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!finished.load(std::memory_order_acquire)) {
-    SolveProgressDialog dialog(progress, finished, is_min, format, started, owner);
+    SolveProgressDialog dialog(progress, finished, is_min, format, started, owner, integer);
     dialog.exec();
   }
   worker.join();

@@ -46,6 +46,8 @@ TForm2::~TForm2() {
   // that way validates: it must not call back into this half-destroyed window.
   VL2_->Validate = nullptr;
   VL2_->GetPickList = nullptr;
+  VL3_->Validate = nullptr;
+  VL3_->GetPickList = nullptr;
 }
 
 void TForm2::FormCreate() {
@@ -119,6 +121,8 @@ void TForm2::LoadFromModel() {
   SG_->EndUpdate();
   for (int32_t k = 1; k <= n; ++k)
     VL2_->AppendRow(Indexed("x", k), Text(SignText(store.VarSign[k - 1])));
+  for (int32_t k = 1; k <= n; ++k)
+    VL3_->AppendRow(Indexed("x", k), Text(VarKindText(KindOf(store, k - 1))));
   for (int32_t k = 1; k <= n; ++k) {
     VL1_->AppendRow(Indexed("C", k), Text(NumberToText(store.CostVec[k - 1], format)));
   }
@@ -147,7 +151,9 @@ void TForm2::ShowPage1() {
   GB1_->show();
   GB2_->hide();
   GB4_->hide();
+  GB6_->hide();
   GB5_->hide();
+  FitPageWidth();
   Pre_->setEnabled(false);
   Next_->setEnabled(true);
   Count_->setEnabled(false);
@@ -160,9 +166,11 @@ void TForm2::ShowPage2() {
   GB1_->hide();
   GB2_->move(22, 100);
   GB4_->move(238, 100);
+  FitPageWidth();
   ArrangeForSize();  // in a window enlarged by the user, the lists share its width
   GB2_->show();
   GB4_->show();
+  GB6_->show();
   GB5_->hide();
   Pre_->setEnabled(true);
   Next_->setEnabled(true);
@@ -186,6 +194,8 @@ void TForm2::ShowPage3() {
   GB5_->move(10, 100);
   GB2_->hide();
   GB4_->hide();
+  GB6_->hide();
+  FitPageWidth();
   GB5_->show();
   SG_->FocusCurrentCell();
   Pre_->setEnabled(true);
@@ -206,10 +216,12 @@ void TForm2::NextClick() {
     if (!CheckPage1()) return;
     // Lists shorter than n (n lowered, then set back to the stored count)
     // would leave rows without entries: refill them as for a changed count.
-    const bool listsTooShort = VL1_->RowCount() < WizVarCount_ || VL2_->RowCount() < WizVarCount_;
+    const bool listsTooShort = VL1_->RowCount() < WizVarCount_ || VL2_->RowCount() < WizVarCount_ ||
+                               VL3_->RowCount() < WizVarCount_;
     if (VarCountChanged_ || listsTooShort) {
       DefaultCosts();
       DefaultSigns();
+      DefaultTypes();
     }
     ShowPage2();
   } else if (Page_ == kCostPage) {

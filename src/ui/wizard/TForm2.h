@@ -1,5 +1,6 @@
 // The modelling wizard: three pages (counts and direction; objective
-// coefficients and variable signs; the constraint table) and Compute, which
+// coefficients, variable signs and variable types; the constraint table) and
+// Compute, which
 // checks the entries, commits them into the model store, solves the model and
 // closes the window with WizardAccepted set.
 //
@@ -39,6 +40,11 @@ class TForm2 : public QDialog {
   // then grow with it, and the next wizard opens at the size last given.
   static constexpr int kOuterWidth = 460;
   static constexpr int kOuterHeight = 430;
+  // Page 2 adds the type list in a box of its own to the right of the sign
+  // list: the window grows by kTypePanelWidth while page 2 shows and gives
+  // it back when another page shows, so every other control keeps its place.
+  static constexpr int kTypeBoxWidth = 150;
+  static constexpr int kTypePanelWidth = kTypeBoxWidth + 16;
 
   // Creating the window clears WizardAccepted and fills the controls from
   // the model store when a model exists.
@@ -75,6 +81,8 @@ class TForm2 : public QDialog {
   // Sizes and places the controls for the window's size: the design
   // geometry at the least size, the lists and the grid taking what it grows.
   void ArrangeForSize();
+  // Grows the window for page 2's type list, or gives the width back.
+  void FitPageWidth();
 
   // Pages and navigation (TForm2.cpp).
   void FormCreate();
@@ -92,9 +100,12 @@ class TForm2 : public QDialog {
   bool CheckPage3();
   void DefaultCosts();
   void DefaultSigns();
+  void DefaultTypes();
   void DefaultConstraints();
   void VL2GetPickList(const QString& key, QStringList& values);
   void VL2Validate(int row, const QString& key, const QString& value);
+  void VL3GetPickList(const QString& key, QStringList& values);
+  void VL3Validate(int row, const QString& key, const QString& value);
   void Message(const char* text);
   [[nodiscard]] std::optional<double> ReadNumber(const std::string& text) const;
   [[nodiscard]] double CheckedNumber(int32_t column, int32_t row) const;
@@ -108,7 +119,8 @@ class TForm2 : public QDialog {
   AppState& app_;
   Dialogs& dialogs_;
   bool shown_ = false;
-  QSize fitted_size_;  // the size FitOuterSize gave; another one is the user's
+  QSize fitted_size_;   // the size FitOuterSize gave; another one is the user's
+  int page_grown_ = 0;  // the width page 2 added to the window (0 or kTypePanelWidth)
 
   // The controls, under their designer names (also their object names).
   QTextEdit* Memo_ = nullptr;
@@ -129,6 +141,9 @@ class TForm2 : public QDialog {
   ValueListEditor* VL2_ = nullptr;
   QGroupBox* GB5_ = nullptr;
   StringGrid* SG_ = nullptr;
+  // The variable types (page 2, right of the signs): "连续", "整数" or "0-1".
+  QGroupBox* GB6_ = nullptr;
+  ValueListEditor* VL3_ = nullptr;
 
  private:
   // The wizard's own state, one set per run.

@@ -137,6 +137,13 @@ void TForm2::DefaultSigns() {
   }
 }
 
+void TForm2::DefaultTypes() {
+  VL3_->ClearLines();
+  for (int32_t k = 1; k <= WizVarCount_; ++k) {
+    VL3_->AppendRow(QStringLiteral("x") + Text(IntegerText(k)), Text(kKindContinuous));
+  }
+}
+
 void TForm2::DefaultConstraints() {
   const int32_t n = WizVarCount_;
   const int32_t m = WizConsCount_;
@@ -161,6 +168,16 @@ void TForm2::VL2GetPickList(const QString& /*key*/, QStringList& values) {
 void TForm2::VL2Validate(int /*row*/, const QString& key, const QString& value) {
   if (value == Text(kSignNonNeg) || value == Text(kSignFree)) return;
   VL2_->SetValue(key, Text(kSignNonNeg));
+}
+
+void TForm2::VL3GetPickList(const QString& /*key*/, QStringList& values) {
+  values << Text(kKindContinuous) << Text(kKindInteger) << Text(kKindBinary);
+}
+
+// As for the signs: any other typed type becomes "连续" without a message.
+void TForm2::VL3Validate(int /*row*/, const QString& key, const QString& value) {
+  if (ParseVarKind(value.toStdString())) return;
+  VL3_->SetValue(key, Text(kKindContinuous));
 }
 
 }  // namespace tarnel

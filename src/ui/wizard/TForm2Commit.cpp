@@ -28,6 +28,7 @@ bool TForm2::ModelDiffers() const {
   for (int32_t k = 1; k <= n; ++k) {
     if (TextToDouble(VL1_->Value(k).toStdString(), format) != store.CostVec[k - 1]) return true;
     if (VL2_->Value(k).toStdString() != SignText(store.VarSign[k - 1])) return true;
+    if (VL3_->Value(k).toStdString() != VarKindText(KindOf(store, k - 1))) return true;
   }
   for (int32_t r = 1; r <= m; ++r) {
     if (CheckedNumber(RhsColumn(n), r) != store.RhsVec[r - 1]) return true;
@@ -51,9 +52,6 @@ void TForm2::CommitModel() {
   next.ConsCount = WizConsCount_;
   next.OptType = DirectionFromCode(CB1_->currentIndex());
   next.ColWidth = app_.Store.ColWidth;  // only sized here; the report sets the values
-  // The wizard has no column for the kinds: each variable keeps its kind, and
-  // variables a larger count adds are continuous (AllocModel's default).
-  next.VarKinds = app_.Store.VarKinds;
   AllocModel(next);
   const int32_t n = next.VarCount;
   const int32_t m = next.ConsCount;
@@ -62,6 +60,13 @@ void TForm2::CommitModel() {
     // The checks let only the two sign texts through.
     next.VarSign[k - 1] = ParseSign(VL2_->Value(k).toStdString()).value_or(Sign::kNonNeg);
   }
+  // The kinds from the type list; none at all while every variable is
+  // continuous, so a linear program's store is exactly what it always was.
+  std::vector<VarKind> kinds;
+  for (int32_t k = 1; k <= n; ++k) {
+    kinds.push_back(ParseVarKind(VL3_->Value(k).toStdString()).value_or(VarKind::kContinuous));
+  }
+  if (HasIntegerVariables(kinds)) next.VarKinds = std::move(kinds);
   for (int32_t r = 1; r <= m; ++r) {
     next.RhsVec[r - 1] = CheckedNumber(RhsColumn(n), r);
     next.ConsType[r - 1] =

@@ -132,6 +132,12 @@ void TForm2::CreateControls() {
   VL2_->setGeometry(10, 18, 171, 223);
   VL2_->SetColWidths(69, 96);
 
+  GB6_ = MakeGroup(this, "GB6", "变量类型", kTypeBoxWidth);
+  VL3_ = Make<ValueListEditor>(GB6_, "VL3");
+  VL3_->setGeometry(10, 18, kTypeBoxWidth - 19, 223);
+  VL3_->SetColWidths(49, 76);
+  GB6_->hide();
+
   GB5_ = MakeGroup(this, "GB5", "约束条件", 433);
   SG_ = Make<StringGrid>(GB5_, "SG");
   SG_->setGeometry(9, 16, 415, 219);
@@ -140,6 +146,7 @@ void TForm2::CreateControls() {
   const bool comma_separates = app_.Format.DecimalSeparator != ",";
   VL1_->SetCommaSeparates(comma_separates);
   VL2_->SetCommaSeparates(comma_separates);
+  VL3_->SetCommaSeparates(comma_separates);
   SG_->SetCommaSeparates(comma_separates);
 
   SetTabOrder();
@@ -154,12 +161,18 @@ void TForm2::CreateControls() {
   VL2_->Validate = [this](int row, const QString& key, const QString& value) {
     VL2Validate(row, key, value);
   };
+  VL3_->GetPickList = [this](const QString& key, QStringList& values) {
+    VL3GetPickList(key, values);
+  };
+  VL3_->Validate = [this](int row, const QString& key, const QString& value) {
+    VL3Validate(row, key, value);
+  };
 }
 
 // The window's order first, each group box's controls where the box stands.
 void TForm2::SetTabOrder() {
   QWidget* const order[] = {Memo_, Edit1_, Edit2_, CB1_, VL1_, Cancel_,
-                            Pre_,  Next_,  Count_, VL2_, SG_};
+                            Pre_,  Next_,  Count_, VL2_, VL3_, SG_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -171,11 +184,29 @@ void TForm2::FitOuterSize() {
   const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
   const QSize least(kOuterWidth - frame.left() - frame.right(),
                     kOuterHeight - frame.top() - frame.bottom());
-  if (minimumSize() != least) setMinimumSize(least);
-  if (fitted_size_.isValid() && size() != fitted_size_) return;
+  const QSize grown(page_grown_, 0);
+  if (minimumSize() != least + grown) setMinimumSize(least + grown);
+  if (fitted_size_.isValid() && size() != fitted_size_ + grown) return;
   const QSize wanted = least.expandedTo(UserSettings().value(kSizeKey).toSize());
   fitted_size_ = wanted;
-  if (size() != wanted) resize(wanted);  // the frame's top-left corner stays
+  if (size() != wanted + grown) resize(wanted + grown);  // the frame's top-left corner stays
+}
+
+void TForm2::FitPageWidth() {
+  const int wanted = Page_ == kCostPage ? kTypePanelWidth : 0;
+  if (wanted == page_grown_) return;
+  const int change = wanted - page_grown_;
+  page_grown_ = wanted;
+  // The least width never stands above the window's (which Qt would widen).
+  const int least = minimumWidth() + change;
+  const int width_wanted = width() + change;
+  if (change > 0) {
+    resize(width_wanted, height());
+    setMinimumWidth(least);
+  } else {
+    setMinimumWidth(least);
+    resize(width_wanted, height());
+  }
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
@@ -185,7 +216,10 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 void TForm2::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  if (shown_ && !event->spontaneous()) UserSettings().setValue(kSizeKey, size());
+  // Without the width page 2 lent the window.
+  if (shown_ && !event->spontaneous()) {
+    UserSettings().setValue(kSizeKey, size() - QSize(page_grown_, 0));
+  }
 }
 
 void TForm2::ArrangeForSize() {
@@ -203,6 +237,9 @@ void TForm2::ArrangeForSize() {
   VL1_->resize(171 + left_dx, 223 + dy);
   GB4_->setGeometry(238 + left_dx, GB4_->y(), 190 + right_dx, 251 + dy);
   VL2_->resize(171 + right_dx, 223 + dy);
+  GB6_->setGeometry(GB4_->x() + GB4_->width() + (kTypePanelWidth - kTypeBoxWidth), GB4_->y(),
+                    kTypeBoxWidth, 251 + dy);
+  VL3_->resize(kTypeBoxWidth - 19, 223 + dy);
   GB5_->resize(433 + dx, 251 + dy);
   SG_->resize(415 + dx, 219 + dy);
   Cancel_->move(32, 368 + dy);

@@ -87,6 +87,7 @@ TEST_F(DualWindowTest, ItemAfterASeparatorEnabledOnceAModelIsShown) {
   EXPECT_EQ(item->text(), QStringLiteral("对偶问题"));
   EXPECT_FALSE(item->isEnabled());
   const QList<QAction*> actions = Find<QMenu>(kMenuAnalysis)->actions();
+  // After the graph item and a separator (later groups may follow).
   ASSERT_GE(actions.size(), 3);
   const qsizetype at = actions.indexOf(item);
   ASSERT_GE(at, 2);

@@ -111,6 +111,21 @@ int main(int argc, char** argv) {
     Save(&dialog, "exact-progress.png");
   }
 
+  {
+    tarnel::SolveProgress progress;
+    progress.Pivots.store(312);
+    progress.HasIncumbent.store(true);
+    progress.Objective.store(38.0);
+    progress.Bound.store(40.0);
+    const std::atomic<bool> finished{false};
+    tarnel::SolveProgressDialog dialog(progress, finished, false, tarnel::NumberFormat{},
+                                       std::chrono::steady_clock::now() - std::chrono::seconds(3),
+                                       &form1, true);
+    dialog.show();
+    QTest::qWait(300);
+    Save(&dialog, "integer-progress.png");
+  }
+
   GrabNextModal("save-question.png", 400);
   dialogs.AskYesNoCancel(&form1, QStringLiteral("/home/user/模型/例题.lpd 文件中的模型已经改动。") +
                                      QStringLiteral("\n\r想保存文件吗？"));

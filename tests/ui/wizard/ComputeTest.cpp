@@ -338,17 +338,21 @@ TEST_F(WizardTest, RefusedModelGetsTheExactAnswerAndOneNote) {
 }
 
 // An imported model with an integer variable: Compute solves it by the
-// exact branch and bound, keeps the kinds (the wizard has no column for
-// them), and a larger count adds continuous variables.
+// exact branch and bound and keeps the kinds the type list shows; a changed
+// count defaults the types as it defaults the signs (all continuous: a
+// linear program again, with no kinds stored).
 TEST_F(WizardTest, ComputeOnAnIntegerModelKeepsTheKindsAndSolvesIt) {
   PutModel(app_, SmallModel());
   app_.Store.VarKinds = {VarKind::kInteger, VarKind::kContinuous};
   Open();
   Press(kWizardNext);
+  EXPECT_EQ(Find<ValueListEditor>(kTypeList)->Value(1), QStringLiteral("整数"));
+  EXPECT_EQ(Find<ValueListEditor>(kTypeList)->Value(2), QStringLiteral("连续"));
   Press(kWizardNext);
   Press(kWizardCompute);
   EXPECT_TRUE(Prompts().isEmpty());
   EXPECT_TRUE(app_.Flags.WizardAccepted);
+  EXPECT_FALSE(app_.Flags.ModelChanged);
   // max 3x1+5x2, x1+2x2<=10, 3x1+4x2=20: x = (0, 5), 25, the only integer optimum.
   EXPECT_EQ(app_.Store.VarKinds, (std::vector<VarKind>{VarKind::kInteger, VarKind::kContinuous}));
   EXPECT_EQ(app_.Store.Integer.Status, IntegerStatus::kUniqueOptimum);
@@ -359,11 +363,13 @@ TEST_F(WizardTest, ComputeOnAnIntegerModelKeepsTheKindsAndSolvesIt) {
   Open();
   TypeEdit(Edit1(), QStringLiteral("3"));
   Press(kWizardNext);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(Find<ValueListEditor>(kTypeList)->Value(k), QStringLiteral("连续")) << k;
+  }
   Press(kWizardNext);
   Press(kWizardCompute);
-  EXPECT_EQ(app_.Store.VarKinds,
-            (std::vector<VarKind>{VarKind::kInteger, VarKind::kContinuous, VarKind::kContinuous}));
-  EXPECT_NE(app_.Store.Integer.Status, IntegerStatus::kNotSolved);
+  EXPECT_TRUE(app_.Store.VarKinds.empty());
+  EXPECT_NE(app_.Solver.SolveState, kNotSolved);
 }
 
 }  // namespace
