@@ -36,7 +36,7 @@ void Publish(const ExactRun& run) {
 
 // A stop after a pivot: cancel first (the user asked), then the clock.
 std::optional<ExactStatus> StopAfterPivot(const ExactRun& run) {
-  if (run.Progress && run.Progress->CancelRequested.load(std::memory_order_relaxed)) {
+  if (StopOf(run.Progress).StopRequested()) {
     return ExactStatus::kCancelled;
   }
   if (Clock::now() >= run.Deadline) return ExactStatus::kOutOfTime;

@@ -18,6 +18,7 @@
 
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
+#include "core/solver/StopToken.h"
 
 namespace tarnel {
 
@@ -60,7 +61,15 @@ struct SolveProgress {
   std::atomic<double> Objective{0.0};  // objective of the current basis (maximisation form)
   std::atomic<bool> CancelRequested{false};
   std::atomic<bool> Exact{false};  // the exact rational solve has taken over
+
+  // CancelRequested as the stop token every long computation polls.
+  [[nodiscard]] StopToken Stop() const { return StopToken(&CancelRequested); }
 };
+
+// The stop request of an optional progress link (never stopped without one).
+[[nodiscard]] inline StopToken StopOf(const SolveProgress* progress) {
+  return progress != nullptr ? progress->Stop() : StopToken();
+}
 
 // How the heavy passes are computed. Both give the same bits; the reference
 // is the plain form of the rules, kept as the yardstick for the fast one.

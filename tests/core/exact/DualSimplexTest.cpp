@@ -87,12 +87,11 @@ TYPED_TEST(DualSimplexTest, BoundRowCutsOffTheOptimumAndOnePivotRestoresIt) {
   // The watcher sees the pivot before it happens: row 2 leaves (the only
   // negative Rhs) and the tableau still holds Rhs -1 there.
   std::vector<std::pair<int32_t, int32_t>> seen;
-  const DualOutcome out =
-      DualSimplex(t, blocked, rules::kProgram, [&](const DualPivotEvent<T>& e) {
-        EXPECT_EQ(AsDouble(e.Before.Rhs[e.Row]), -1.0);
-        EXPECT_FALSE(e.Bland);
-        seen.emplace_back(e.Row, e.Column);
-      });
+  const DualOutcome out = DualSimplex(t, blocked, rules::kProgram, [&](const DualPivotEvent<T>& e) {
+    EXPECT_EQ(AsDouble(e.Before.Rhs[e.Row]), -1.0);
+    EXPECT_FALSE(e.Bland);
+    seen.emplace_back(e.Row, e.Column);
+  });
   EXPECT_EQ(out.End, DualEnd::kOptimal);
   EXPECT_EQ(out.Pivots, 1);
   ASSERT_EQ(seen.size(), 1U);
