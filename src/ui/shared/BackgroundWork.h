@@ -1,11 +1,10 @@
 // Long work of a window, off the GUI thread. Start hands the work to Qt's
 // thread pool with a stop request of its own (a SolveProgress: its Stop()
 // token for the explanations and the replay, the whole link for a solve)
-// and, when it has a result, hands that to `done` on the GUI thread. Starting again, Cancel and destroying the
-// owner ask the work under way to stop and return at once: nothing on the GUI
-// thread ever waits for a worker. A worker still running after that finishes
-// on its own (it holds copies of what it reads, never the window) and its
-// result is dropped.
+// and, when it has a result, hands that to `done` on the GUI thread. Starting again, Cancel and
+// destroying the owner ask the work under way to stop and return at once: nothing on the GUI thread
+// ever waits for a worker. A worker still running after that finishes on its own (it holds copies
+// of what it reads, never the window) and its result is dropped.
 //
 // The work returns std::nullopt when it stopped on the request; done is not
 // called then.
