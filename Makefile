@@ -25,12 +25,15 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # ThreadSanitizer: only the tests of the code that runs threads (the solver
 # and its work-sharing helper, the exact solve and the exact helper launcher,
-# the step replay and the windows that work off the GUI thread), each built
-# with what it needs and nothing else, so that CI stays short.
+# the step replay), each built with what it needs and nothing else, so that
+# CI stays short. The window tests (tarnel_ui_explain_tests,
+# tarnel_ui_steps_tests, tarnel_ui_analysis_tests) build too, but Debian's Qt
+# is not instrumented: its thread pool and its Gui threads hand objects over
+# under futex locks that ThreadSanitizer cannot see, so it reports Qt's own
+# hand-overs; they join the list once the hand-over is one it can see.
 TSAN_DIR ?= build-tsan
 TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
-TSAN_TARGETS := core_solver_test core_exact_test core_steps_test tarnel_ui_explain_tests \
-  tarnel_ui_steps_tests tarnel_ui_analysis_tests
+TSAN_TARGETS := core_solver_test core_exact_test core_steps_test
 TSAN_ENV := QT_QPA_PLATFORM=offscreen \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/reliability/tsan.supp
 
