@@ -23,9 +23,22 @@ SANITIZE_ENV := QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/reliability/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# ThreadSanitizer: only the tests of the code that runs threads (the solver
+# and its work-sharing helper, the exact solve and the exact helper launcher,
+# the step replay), each built with what it needs and nothing else, so that
+# CI stays short. The window tests (tarnel_ui_explain_tests,
+# tarnel_ui_steps_tests, tarnel_ui_analysis_tests) build too, but Debian's Qt
+# is not instrumented: its thread pool and its Gui threads hand objects over
+# under futex locks that ThreadSanitizer cannot see, so it reports Qt's own
+# hand-overs; they join the list once the hand-over is one it can see.
+TSAN_DIR ?= build-tsan
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+TSAN_TARGETS := core_solver_test core_exact_test core_steps_test
+TSAN_ENV := QT_QPA_PLATFORM=offscreen \
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/reliability/tsan.supp
 
 .PHONY: all setup configure build run test bench clean test-sanitize fuzz referee wide-check \
-  package install format format-check netlib mip-bench
+  package install format format-check netlib mip-bench test-tsan
 
 all: build
 
@@ -62,6 +75,16 @@ test-sanitize: setup
 	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS)
+
+# The threaded code's tests under ThreadSanitizer (TSAN_TARGETS above): only
+# those programs are built, and ctest picks their tests by label (each test
+# is labelled with its program's name).
+test-tsan: setup
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_WERROR=$(TARNEL_WERROR) \
+	  -DCMAKE_CXX_COMPILER=g++ "-DCMAKE_CXX_FLAGS=$(TSAN_FLAGS)" > /dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TARGETS)
+	@cd $(TSAN_DIR) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) \
+	  -L '^($(subst $(eval) ,|,$(strip $(TSAN_TARGETS))))$$'
 
 # Every libFuzzer target for FUZZ_SECONDS, starting from its seed corpus.
 fuzz: setup

@@ -18,8 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The forms of the desktop program: the main window and the wizard. They
+// open the other windows and hand them what they need (the app state,
+// signals); no other part of the ui includes them.
+const std::set<std::string>& Forms() {
+  static const std::set<std::string> forms = {"ui/main", "ui/wizard"};
+  return forms;
+}
+
+// The programs built on the forms: the desktop program's main() and the
+// icon drawer, which draws the main window's pictures.
+const std::set<std::string>& UiPrograms() {
+  static const std::set<std::string> programs = {"ui/app", "ui/icons"};
+  return programs;
+}
+
 // The areas each area may include besides itself. An area is a directory
 // under src/core/, src/cli, a directory under src/ui/, or src/ui itself.
+// A directory under src/ui/ with no row of its own is a window: it may use
+// the whole core and every part of the ui except the forms and the
+// programs (WindowIncludes), so a new window folder follows the rule too.
 const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     const std::set<std::string> all_core = {
@@ -53,20 +71,41 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     rules["cli"].insert("ui/graph");
     // The exact LP helper program reads and writes the exact area's protocol.
     rules["exact-helper"] = {"core/model", "core/solver", "core/exact", "exact-helper"};
-    // The desktop program uses the whole core and its own parts.
+    // The desktop program's forms and programs use the whole core and every
+    // part of the ui.
     std::set<std::string> ui = all_core;
     for (const char* part :
-         {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph", "ui/icons",
-          "ui/main", "ui/output", "ui/platform", "ui/steps", "ui/wizard"}) {
+         {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph", "ui/icons", "ui/main",
+          "ui/output", "ui/platform", "ui/shared", "ui/steps", "ui/wizard"}) {
       ui.insert(part);
     }
-    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph",
-                             "ui/icons", "ui/main", "ui/output", "ui/steps", "ui/wizard"}) {
-      rules[part] = ui;
-    }
+    for (const std::string& part : Forms()) rules[part] = ui;
+    for (const std::string& part : UiPrograms()) rules[part] = ui;
+    // The app state (src/ui itself) is plain data of the core's types.
+    rules["ui"] = all_core;
     return rules;
   }();
   return table;
+}
+
+// What an area may include: its row, or for a directory under src/ui/
+// without one (a window, what windows and forms share, the report on
+// paper) anything of the core and the ui but the forms and the programs.
+std::optional<std::set<std::string>> AllowedFor(const std::string& area) {
+  const auto& table = AllowedIncludes();
+  if (const auto row = table.find(area); row != table.end()) return row->second;
+  if (!area.starts_with("ui/")) return std::nullopt;
+  std::set<std::string> allowed = table.at("ui");  // the whole core
+  allowed.insert("ui");
+  allowed.insert("ui/platform");
+  return allowed;
+}
+
+// True for an include of a window area from another: any ui/ area that is
+// not a form, not a program and not the toolkit layer.
+bool IsWindowArea(const std::string& area) {
+  return area.starts_with("ui/") && !Forms().contains(area) && !UiPrograms().contains(area) &&
+         area != "ui/platform";
 }
 
 // The area of a path relative to src/ (a file or an include path): "core/x",
@@ -125,12 +164,13 @@ bool IsSource(const fs::path& file) {
 // Every rule broken in the tree under src_root, one line each.
 std::vector<std::string> Violations(const fs::path& src_root) {
   std::vector<std::string> problems;
-  const auto& table = AllowedIncludes();
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src_root)) {
     if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
     const std::string relative = fs::relative(entry.path(), src_root).generic_string();
     const std::optional<std::string> area = AreaOf(relative);
-    if (!area || !table.contains(*area)) {
+    const std::optional<std::set<std::string>> allowed =
+        area ? AllowedFor(*area) : std::optional<std::set<std::string>>();
+    if (!allowed) {
       problems.push_back(relative + ": area has no row in the dependency table");
       continue;
     }
@@ -149,7 +189,13 @@ std::vector<std::string> Violations(const fs::path& src_root) {
         problems.push_back(where + "\"" + include.Path + "\" is not named from src/");
         continue;
       }
-      if (*target == *area || table.at(*area).contains(*target)) continue;
+      if (*target == *area || allowed->contains(*target)) continue;
+      // Windows and what they share use one another (a window may open
+      // another, both use ui/shared); the forms stay out of their reach.
+      if (IsWindowArea(*area) && IsWindowArea(*target)) continue;
+      // The forms and the programs reach every part of the ui, new ones too.
+      const bool top = Forms().contains(*area) || UiPrograms().contains(*area);
+      if (top && (*target == "ui" || target->starts_with("ui/"))) continue;
       problems.push_back(where + *area + " may not include " + *target + " (\"" + include.Path +
                          "\")");
     }
@@ -182,6 +228,12 @@ TEST(IncludeRulesTest, FindsWrongWayIncludesInATree) {
   put("cli/C.cpp", "#include \"ui/graph/G.h\"\n#  include \"ui/main/M.h\"\n");
   put("core/newarea/N.h", "\n");
   put("core/solver/S.h", "#include \"Local.h\"\n");
+  // Windows, old and new, never reach the forms; forms reach everything.
+  put("ui/explain/E.cpp", "#include \"ui/shared/R.h\"\n#include \"ui/main/TForm1.h\"\n");
+  put("ui/newwindow/W.cpp",
+      "#include \"ui/steps/S.h\"\n#include \"ui/wizard/TForm2.h\"\n#include \"ui/app/A.h\"\n");
+  put("ui/shared/R.h", "#include \"ui/platform/P.h\"\n#include \"ui/main/ReportBox.h\"\n");
+  put("ui/main/TForm1.cpp", "#include \"ui/newwindow/W.h\"\n#include \"ui/wizard/TForm2.h\"\n");
 
   std::set<std::string> problems;
   for (const std::string& problem : Violations(root)) problems.insert(problem);
@@ -193,6 +245,14 @@ TEST(IncludeRulesTest, FindsWrongWayIncludesInATree) {
                           "core/newarea/N.h: area has no row in the dependency table",
                           "core/solver/S.h:1: \"Local.h\" is not named from src/",
                           "core/text/T.cpp:1: the core includes Qt <QString>",
+                          "ui/explain/E.cpp:2: ui/explain may not include ui/main "
+                          "(\"ui/main/TForm1.h\")",
+                          "ui/newwindow/W.cpp:2: ui/newwindow may not include ui/wizard "
+                          "(\"ui/wizard/TForm2.h\")",
+                          "ui/newwindow/W.cpp:3: ui/newwindow may not include ui/app "
+                          "(\"ui/app/A.h\")",
+                          "ui/shared/R.h:2: ui/shared may not include ui/main "
+                          "(\"ui/main/ReportBox.h\")",
                           "ui/platform/P.h:1: ui/platform may not include ui/main "
                           "(\"ui/main/M.h\")",
                       }));

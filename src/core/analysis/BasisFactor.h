@@ -6,7 +6,8 @@
 // computed answer is exact for a matrix within a few m * 2^-64 relative of B.
 // Its forward error is that times the condition number of B, far below the
 // double rounding of the results for every basis the simplex can reach
-// (whose pivots the solver's own guard keeps above 1e-11 of their column).
+// (whose pivots the solver's own guard keeps above numerics::kTinyPivotRatio of
+// their column).
 #pragma once
 
 #include <cstdint>

@@ -104,10 +104,10 @@ enum class Elimination { kSolved, kSingular, kStopped };
 // Solves M z = r (M square, row-major) by Gaussian elimination with the first
 // non-zero pivot of each column; M and r are overwritten, z is left in r.
 Elimination SolveSquare(std::vector<std::vector<mpq_class>>& M, std::vector<mpq_class>& r,
-                        const std::atomic<bool>* cancel, Clock::time_point deadline) {
+                        StopToken cancel, Clock::time_point deadline) {
   const size_t k = r.size();
   for (size_t col = 0; col < k; ++col) {
-    if ((cancel != nullptr && cancel->load()) || Clock::now() > deadline) {
+    if (cancel.StopRequested() || Clock::now() > deadline) {
       return Elimination::kStopped;
     }
     size_t pivot = col;
@@ -136,8 +136,7 @@ RowKind KindOf(Relation relation) {
 
 // Fills the solution from a basis split; kDone only for an exactly optimal pair.
 DualStatus FromSplit(const ModelStore& store, const ExactModel& data, const BasisSplit& split,
-                     const std::atomic<bool>* cancel, Clock::time_point deadline,
-                     DualSolution& out) {
+                     StopToken cancel, Clock::time_point deadline, DualSolution& out) {
   if (TooBig(split)) return DualStatus::kTooBig;
   const size_t k = split.Basic.size();
   const auto n = static_cast<size_t>(store.VarCount);
@@ -161,7 +160,7 @@ DualStatus FromSplit(const ModelStore& store, const ExactModel& data, const Basi
     auto& rhs = system == &M ? y_tight : x_basic;
     const Elimination e = SolveSquare(*system, rhs, cancel, deadline);
     if (e == Elimination::kStopped) {
-      return cancel != nullptr && cancel->load() ? DualStatus::kCancelled : DualStatus::kTooBig;
+      return cancel.StopRequested() ? DualStatus::kCancelled : DualStatus::kTooBig;
     }
     if (e == Elimination::kSingular) return DualStatus::kNotExact;
   }
@@ -180,7 +179,7 @@ DualStatus FromSplit(const ModelStore& store, const ExactModel& data, const Basi
   std::vector<uint8_t> tight(m, 0);
   for (const int32_t row : split.Tight) tight[static_cast<size_t>(row)] = 1;
   for (size_t i = 0; i < m; ++i) {
-    if (cancel != nullptr && cancel->load()) return DualStatus::kCancelled;
+    if (cancel.StopRequested()) return DualStatus::kCancelled;
     mpq_class lhs = 0;
     for (size_t j = 0; j < n; ++j) {
       if (sgn(out.X[j]) != 0) lhs += data.A[j][i] * out.X[j];
@@ -225,7 +224,7 @@ bool NoNegativeRhs(const ModelStore& store) {
 }  // namespace
 
 DualSolution SolveDualFromBasis(const ModelStore& store, const SolverState& state,
-                                const std::atomic<bool>* cancel) {
+                                StopToken cancel) {
   DualSolution out;
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) return out;
   // After a solve every right-hand side is >= 0; a store that still has a

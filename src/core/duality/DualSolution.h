@@ -24,6 +24,7 @@
 
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
+#include "core/solver/StopToken.h"
 
 namespace tarnel {
 
@@ -52,6 +53,6 @@ struct DualSolution {
 // that left state (store as that solve left it). cancel, when given, is
 // polled between elimination steps.
 [[nodiscard]] DualSolution SolveDualFromBasis(const ModelStore& store, const SolverState& state,
-                                              const std::atomic<bool>* cancel = nullptr);
+                                              StopToken cancel = {});
 
 }  // namespace tarnel

@@ -89,8 +89,7 @@ SolveMessage SolveWithExactFallback(ModelStore& store, SolverState& state, Solve
   // because the exact LP solver ran out of its time says so rather than
   // blaming rounding.
   auto refusal = [&]() {
-    const bool cancelled = progress && progress->CancelRequested.load(std::memory_order_relaxed);
-    if (cancelled) return SolveMessage::kCancelled;
+    if (StopOf(progress).StopRequested()) return SolveMessage::kCancelled;
     const SolveMessage end = state.StoppedAtDoubt
                                  ? Solve(store, state, {.Progress = progress, .Engine = engine})
                                  : message;

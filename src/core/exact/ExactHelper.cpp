@@ -170,7 +170,7 @@ std::string FindExactHelper(const ExactHelperOptions& options) {
 }
 
 HelperRun RunHelperProgram(const std::string& path, const std::string& input,
-                           std::chrono::milliseconds limit, SolveProgress* progress) {
+                           std::chrono::milliseconds limit, StopToken stop) {
   HelperRun run;
   run.Status = HelperStatus::kFailed;
   if (!IsExecutableFile(path)) {
@@ -237,7 +237,7 @@ HelperRun RunHelperProgram(const std::string& path, const std::string& input,
   bool output_done = false;
   char buffer[1 << 16];
   while (!output_done) {
-    if (progress && progress->CancelRequested.load(std::memory_order_relaxed)) {
+    if (stop.StopRequested()) {
       KillAndReap(pid);
       run.Status = HelperStatus::kCancelled;
       return run;
@@ -288,7 +288,7 @@ HelperRun RunHelperProgram(const std::string& path, const std::string& input,
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) return run;
-    const bool cancel = progress && progress->CancelRequested.load(std::memory_order_relaxed);
+    const bool cancel = stop.StopRequested();
     if (cancel || Clock::now() >= deadline) {
       KillAndReap(pid);
       run.Status = cancel ? HelperStatus::kCancelled : HelperStatus::kTimedOut;
@@ -428,7 +428,7 @@ HelperOutcome ExactSolveWithHelper(const ModelStore& store, const SolverState* f
   const std::chrono::milliseconds limit = options.TimeLimit.count() > 0      ? options.TimeLimit
                                           : store.ConsCount > kHelperBigRows ? kHelperTimeLimitBig
                                                                              : kHelperTimeLimit;
-  const HelperRun run = RunHelperProgram(path, WriteExactLp(program), limit, progress);
+  const HelperRun run = RunHelperProgram(path, WriteExactLp(program), limit, StopOf(progress));
   outcome.Run = run.Status;
   if (run.Status != HelperStatus::kAnswered) return outcome;
   const std::optional<ExactLpAnswer> answer =

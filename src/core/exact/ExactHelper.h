@@ -67,12 +67,11 @@ struct HelperRun {
 
 // Runs the program at path (absolute) with input on its stdin, for at most
 // limit (kNoHelperTimeLimit: until it ends, at most kHelperBackstop);
-// progress->CancelRequested is polled meanwhile. Its stdout is kept
+// a stop request kills it (kCancelled). Its stdout is kept
 // (at most kExactLpMaxBytes), its stderr dropped. Never leaves a zombie or
 // an open descriptor behind.
 [[nodiscard]] HelperRun RunHelperProgram(const std::string& path, const std::string& input,
-                                         std::chrono::milliseconds limit,
-                                         SolveProgress* progress = nullptr);
+                                         std::chrono::milliseconds limit, StopToken stop = {});
 
 // The model in store (as a solve left it: rows rewritten) as the helper's
 // program, with the basis of float_state as the starting basis when it is

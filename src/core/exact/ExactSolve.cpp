@@ -89,7 +89,7 @@ class ExactPolicy : public TableauPolicy<mpq_class> {
   }
   // A stop after a pivot: cancel first (the user asked), then the clock.
   [[nodiscard]] bool AfterPivot() {
-    if (progress_ && progress_->CancelRequested.load(std::memory_order_relaxed)) {
+    if (StopOf(progress_).StopRequested()) {
       result_.Status = ExactStatus::kCancelled;
       return false;
     }

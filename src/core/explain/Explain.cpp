@@ -59,14 +59,14 @@ Explanation Checked(Explanation e, const ExactLp& lp) {
 // leaves a feasible set too: the result is irreducible. The set is always the
 // support of the latest certificate, which is therefore a certificate on it.
 void DeletionFilter(const ExactLp& lp, std::vector<int32_t>& rows, std::vector<mpq_class>& y,
-                    const std::atomic<bool>* cancel) {
+                    StopToken cancel) {
   const std::vector<int32_t> candidates = rows;
   for (const int32_t candidate : candidates) {
     const auto at = std::find(rows.begin(), rows.end(), candidate);
     if (at == rows.end()) continue;  // already dropped with a shrinking support
     std::vector<int32_t> rest(rows.begin(), at);
     rest.insert(rest.end(), at + 1, rows.end());
-    SubsetResult result = TestFeasibility(lp, rest, cancel);
+    SubsetResult result = TestFeasibility(lp, rest, cancel.Flag());
     if (result.Feasible) continue;
     rows = std::move(rest);
     y = std::move(result.Farkas);
@@ -75,7 +75,7 @@ void DeletionFilter(const ExactLp& lp, std::vector<int32_t>& rows, std::vector<m
 }
 
 Explanation InfeasibleFrom(const ExactLp& lp, std::vector<int32_t> rows, std::vector<mpq_class> y,
-                           const std::atomic<bool>* cancel) {
+                           StopToken cancel) {
   KeepSupport(rows, y);
   DeletionFilter(lp, rows, y, cancel);
   ScaleToIntegers(y);
@@ -145,7 +145,7 @@ bool IsUnboundedRay(const ExactLp& lp, const std::vector<mpq_class>& point,
   return lp.IsMin ? gain < 0 : gain > 0;
 }
 
-Explanation ExplainInfeasible(const ModelStore& store, const std::atomic<bool>* cancel) {
+Explanation ExplainInfeasible(const ModelStore& store, StopToken cancel) {
   if (!AllFinite(store)) return Explanation{ExplainVerdict::kNotFinite, {}, {}, {}, {}};
   try {
     const ExactLp lp = ExactLpOf(store);
@@ -154,10 +154,10 @@ Explanation ExplainInfeasible(const ModelStore& store, const std::atomic<bool>* 
     // when its rows are feasible after all, the exact test takes every row.
     const std::vector<int32_t> guess = GuessConflict(lp, rows);
     if (!guess.empty() && guess.size() < rows.size()) {
-      SubsetResult guessed = TestFeasibility(lp, guess, cancel);
+      SubsetResult guessed = TestFeasibility(lp, guess, cancel.Flag());
       if (!guessed.Feasible) return InfeasibleFrom(lp, guess, std::move(guessed.Farkas), cancel);
     }
-    SubsetResult all = TestFeasibility(lp, rows, cancel);
+    SubsetResult all = TestFeasibility(lp, rows, cancel.Flag());
     if (all.Feasible) {
       return Explanation{ExplainVerdict::kFeasible, {}, {}, std::move(all.Point), {}};
     }
@@ -167,11 +167,11 @@ Explanation ExplainInfeasible(const ModelStore& store, const std::atomic<bool>* 
   }
 }
 
-Explanation ExplainUnbounded(const ModelStore& store, const std::atomic<bool>* cancel) {
+Explanation ExplainUnbounded(const ModelStore& store, StopToken cancel) {
   if (!AllFinite(store)) return Explanation{ExplainVerdict::kNotFinite, {}, {}, {}, {}};
   try {
     const ExactLp lp = ExactLpOf(store);
-    OptimiseResult solved = Optimise(lp, cancel);
+    OptimiseResult solved = Optimise(lp, cancel.Flag());
     switch (solved.Outcome) {
       case OptimiseResult::Kind::kInfeasible:
         return InfeasibleFrom(lp, AllRows(lp), std::move(solved.Farkas), cancel);
@@ -191,8 +191,7 @@ Explanation ExplainUnbounded(const ModelStore& store, const std::atomic<bool>* c
   }
 }
 
-Explanation ExplainOutcome(const ModelStore& store, OutcomeCode solve_state,
-                           const std::atomic<bool>* cancel) {
+Explanation ExplainOutcome(const ModelStore& store, OutcomeCode solve_state, StopToken cancel) {
   if (solve_state == kInfeasible) return ExplainInfeasible(store, cancel);
   if (solve_state == kUnbounded) return ExplainUnbounded(store, cancel);
   return Explanation{ExplainVerdict::kNoSuchOutcome, {}, {}, {}, {}};

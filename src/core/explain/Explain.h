@@ -33,6 +33,7 @@
 #include "core/explain/ExactLp.h"
 #include "core/model/ModelStore.h"
 #include "core/model/SolveOutcome.h"
+#include "core/solver/StopToken.h"
 
 namespace tarnel {
 
@@ -43,7 +44,7 @@ enum class ExplainVerdict {
   kBounded,        // asked why unbounded: exact arithmetic finds Point optimal
   kNoSuchOutcome,  // the outcome is neither infeasible nor unbounded
   kNotFinite,      // the data hold an infinity or a NaN, which has no exact value
-  kCancelled,      // the caller's cancel flag was raised
+  kCancelled,      // the caller asked to stop
   kUnverified,     // a proof failed its own check (never expected; no proof shown)
 };
 
@@ -56,18 +57,16 @@ struct Explanation {
 };
 
 // The IIS and its certificate, or kFeasible.
-[[nodiscard]] Explanation ExplainInfeasible(const ModelStore& store,
-                                            const std::atomic<bool>* cancel = nullptr);
+[[nodiscard]] Explanation ExplainInfeasible(const ModelStore& store, StopToken cancel = {});
 
 // The point and ray, or kBounded; kInfeasible (with its proof) when exact
 // arithmetic finds no feasible point at all.
-[[nodiscard]] Explanation ExplainUnbounded(const ModelStore& store,
-                                           const std::atomic<bool>* cancel = nullptr);
+[[nodiscard]] Explanation ExplainUnbounded(const ModelStore& store, StopToken cancel = {});
 
 // ExplainInfeasible for SolveState 3, ExplainUnbounded for 2, else
 // kNoSuchOutcome.
 [[nodiscard]] Explanation ExplainOutcome(const ModelStore& store, OutcomeCode solve_state,
-                                         const std::atomic<bool>* cancel = nullptr);
+                                         StopToken cancel = {});
 
 // The checks every proof passes, on the exact data of the store.
 [[nodiscard]] bool IsFarkasCertificate(const ExactLp& lp, const std::vector<int32_t>& rows,

@@ -12,9 +12,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Cancelled(const std::atomic<bool>* cancel) {
-  return cancel && cancel->load(std::memory_order_relaxed);
-}
+bool Cancelled(StopToken cancel) { return cancel.StopRequested(); }
 
 bool FiniteForm(const TStandardModel& sm) {
   auto finite = [](const std::vector<double>& v) {
@@ -47,8 +45,7 @@ ColumnVariable VariableOf(const CopyColumns& copies, int32_t col) {
 // Pivots each column of the wanted basis in, on a row whose basic column is
 // not wanted. False when none has a non-zero entry (a singular basis).
 std::optional<BasisStatus> InstallBasis(RationalTableau& t, const std::vector<int32_t>& wanted,
-                                        Clock::time_point deadline,
-                                        const std::atomic<bool>* cancel) {
+                                        Clock::time_point deadline, StopToken cancel) {
   std::vector<uint8_t> in_basis(static_cast<size_t>(t.ColCount), 0);
   for (int32_t c : wanted) in_basis[c] = 1;
   for (int32_t c : wanted) {
@@ -161,7 +158,7 @@ void SetWitness(const MoveCone& cone, const ExactBasis& b, const std::vector<mpq
 // Largest and smallest component k of M y over the cone with sum(y) <= 1:
 // a move that changes X_k, or nothing when both are 0.
 std::optional<std::vector<mpq_class>> MoveChanging(const MoveCone& cone, const RationalTableau& t,
-                                                   size_t k, const std::atomic<bool>* cancel) {
+                                                   size_t k, StopToken cancel) {
   ExactLp lp;
   lp.VarCount = static_cast<int32_t>(cone.Cols.size());
   lp.RowCount = static_cast<int32_t>(cone.Rows.size()) + 1;
@@ -179,7 +176,7 @@ std::optional<std::vector<mpq_class>> MoveChanging(const MoveCone& cone, const R
   for (size_t z = 0; z < cone.Cols.size(); ++z) lp.Cost.push_back(cone.Move[z][k]);
   for (const bool minimise : {false, true}) {
     lp.IsMin = minimise;
-    const OptimiseResult r = Optimise(lp, cancel);
+    const OptimiseResult r = Optimise(lp, cancel.Flag());
     if (r.Outcome != OptimiseResult::Kind::kOptimal) continue;  // never: 0 is feasible, sum <= 1
     mpq_class value = 0;
     for (size_t z = 0; z < cone.Cols.size(); ++z) value += lp.Cost[z] * r.Point[z];
@@ -191,7 +188,7 @@ std::optional<std::vector<mpq_class>> MoveChanging(const MoveCone& cone, const R
 }  // namespace
 
 ExactBasis ExactFinalBasis(const ModelStore& store, const SolverState& state,
-                           const ExactBudget& budget, const std::atomic<bool>* cancel) {
+                           const ExactBudget& budget, StopToken cancel) {
   const Clock::time_point deadline = Clock::now() + budget.Time;
   ExactBasis b;
   if (!IsOptimum(state.SolveState)) return b;
@@ -257,7 +254,7 @@ ExactBasis ExactFinalBasis(const ModelStore& store, const SolverState& state,
 }
 
 FaceVerdict DecideOptimalFace(const ModelStore& store, const SolverState& state,
-                              const ExactBudget& budget, const std::atomic<bool>* cancel) {
+                              const ExactBudget& budget, StopToken cancel) {
   const Clock::time_point deadline = Clock::now() + budget.Time;
   FaceVerdict verdict;
   const ExactBasis b = ExactFinalBasis(store, state, budget, cancel);
@@ -303,8 +300,7 @@ FaceVerdict DecideOptimalFace(const ModelStore& store, const SolverState& state,
   return verdict;
 }
 
-FaceVerdict SettleManyOptima(const ModelStore& store, SolverState& state,
-                             const std::atomic<bool>* cancel) {
+FaceVerdict SettleManyOptima(const ModelStore& store, SolverState& state, StopToken cancel) {
   if (state.SolveState != kManyOptima) return {};
   FaceVerdict verdict = DecideOptimalFace(store, state, {}, cancel);
   if (verdict.Kind == FaceKind::kUnique) state.SolveState = kUniqueOptimum;

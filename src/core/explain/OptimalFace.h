@@ -41,6 +41,7 @@
 #include "core/exact/RationalTableau.h"
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
+#include "core/solver/StopToken.h"
 
 namespace tarnel {
 
@@ -52,7 +53,7 @@ enum class BasisStatus {
   kNoOptimum,   // the state holds no optimum (or no basis of this model)
   kTooBig,      // beyond the exact entry budget: not tried
   kOutOfTime,   // the time budget ran out
-  kCancelled,   // the caller's cancel flag
+  kCancelled,   // the caller asked to stop
   kNotFinite,   // the data hold an infinity or a NaN
 };
 
@@ -74,8 +75,7 @@ struct ExactBasis {
 // Installs state's final basis on the standard form of store (rows as the
 // solve left them) and checks it. Never changes store or state.
 [[nodiscard]] ExactBasis ExactFinalBasis(const ModelStore& store, const SolverState& state,
-                                         const ExactBudget& budget = {},
-                                         const std::atomic<bool>* cancel = nullptr);
+                                         const ExactBudget& budget = {}, StopToken cancel = {});
 
 enum class FaceKind {
   kUnique,     // proved: the optimal face holds one point of X
@@ -101,14 +101,12 @@ struct FaceVerdict {
 
 // Decides whether the optimum at state's final basis is unique.
 [[nodiscard]] FaceVerdict DecideOptimalFace(const ModelStore& store, const SolverState& state,
-                                            const ExactBudget& budget = {},
-                                            const std::atomic<bool>* cancel = nullptr);
+                                            const ExactBudget& budget = {}, StopToken cancel = {});
 
 // After a solve: when the state says "many optima", decides it exactly and
 // turns the state into the unique optimum (same Solution and ObjValue) when
 // the face holds one point. Any other state, and an undecided face, stay as
 // they are. Returns the verdict (kUndecided when nothing was decided).
-FaceVerdict SettleManyOptima(const ModelStore& store, SolverState& state,
-                             const std::atomic<bool>* cancel = nullptr);
+FaceVerdict SettleManyOptima(const ModelStore& store, SolverState& state, StopToken cancel = {});
 
 }  // namespace tarnel

@@ -54,7 +54,7 @@ bool MatchesExactly(double shown, const mpq_class& exact) {
 }  // namespace
 
 VerifyResult VerifyOptimum(const ModelStore& store, const SolverState& state,
-                           const ExactBudget& budget, const std::atomic<bool>* cancel) {
+                           const ExactBudget& budget, StopToken cancel) {
   VerifyResult result;
   const FaceVerdict face = DecideOptimalFace(store, state, budget, cancel);
   if (face.Basis != BasisStatus::kOptimal) {
@@ -92,7 +92,7 @@ VerifyResult VerifyOptimum(const ModelStore& store, const SolverState& state,
 CheckedAnswer CheckAnswer(ModelStore& store, SolverState& state, SolveProgress* progress,
                           const ExactBudget& budget) {
   CheckedAnswer answer;
-  const std::atomic<bool>* cancel = progress ? &progress->CancelRequested : nullptr;
+  const StopToken cancel = StopOf(progress);
   answer.Check = VerifyOptimum(store, state, budget, cancel);
   if (answer.Check.Status != VerifyStatus::kWrong) return answer;
   ModelStore exact_store = store;

@@ -34,7 +34,7 @@ inline constexpr std::chrono::milliseconds kVerifyTimeBudget{10000};
 
 [[nodiscard]] VerifyResult VerifyOptimum(const ModelStore& store, const SolverState& state,
                                          const ExactBudget& budget = {.Time = kVerifyTimeBudget},
-                                         const std::atomic<bool>* cancel = nullptr);
+                                         StopToken cancel = {});
 
 // What checking an answer came to.
 struct CheckedAnswer {

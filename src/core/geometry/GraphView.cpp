@@ -61,11 +61,11 @@ double NiceStep(double span, int count) {
 std::vector<double> TickValues(double lo, double hi, double step) {
   std::vector<double> ticks;
   if (!(step > 0.0) || !(hi >= lo) || (hi - lo) / step > 1000.0) return ticks;
-  const double first = std::ceil(lo / step - 1e-9);
-  const double last = std::floor(hi / step + 1e-9);
+  const double first = std::ceil(lo / step - kTickSlack);
+  const double last = std::floor(hi / step + kTickSlack);
   for (double k = first; k <= last; k += 1.0) {
     const double value = k * step;
-    ticks.push_back(std::abs(k) < 1e-6 ? 0.0 : value);
+    ticks.push_back(std::abs(k) < kTickAtZero ? 0.0 : value);
   }
   return ticks;
 }

@@ -27,7 +27,7 @@ void CheckFloatingPoint() {
 }
 
 void CheckCancel(const SolveContext& ctx) {
-  if (ctx.Progress && ctx.Progress->CancelRequested.load(std::memory_order_relaxed)) {
+  if (ctx.Cancel.StopRequested()) {
     throw SolveAbort{SolveMessage::kCancelled};
   }
 }

@@ -116,7 +116,7 @@ SolveMessage Solve(ModelStore& store, SolverState& state, const SolveOptions& op
     EndNotSolved(state);
     return SolveMessage::kNumericOverflow;
   }
-  SolveContext ctx{store, state, progress, engine};
+  SolveContext ctx{store, state, progress, StopOf(progress), engine};
   ctx.Observer = options.Observer;
   const int64_t entries = static_cast<int64_t>(state.StdModel.ColCount) * state.StdModel.RowCount;
   ctx.Kernel = KernelForSolve(engine, tuning.Kernel, entries);

@@ -19,6 +19,7 @@
 
 #include "core/model/ModelStore.h"
 #include "core/solver/SolverState.h"
+#include "core/solver/StopToken.h"
 
 namespace tarnel {
 
@@ -67,7 +68,15 @@ struct SolveProgress {
   // the relaxation has been solved).
   std::atomic<bool> HasIncumbent{false};
   std::atomic<double> Bound{std::numeric_limits<double>::quiet_NaN()};
+
+  // CancelRequested as the stop token every long computation polls.
+  [[nodiscard]] StopToken Stop() const { return StopToken(&CancelRequested); }
 };
+
+// The stop request of an optional progress link (never stopped without one).
+[[nodiscard]] inline StopToken StopOf(const SolveProgress* progress) {
+  return progress != nullptr ? progress->Stop() : StopToken();
+}
 
 // How the heavy passes are computed. Both give the same bits; the reference
 // is the plain form of the rules, kept as the yardstick for the fast one.

@@ -14,6 +14,7 @@ struct SolveContext {
   ModelStore& Store;
   SolverState& State;
   SolveProgress* Progress = nullptr;
+  StopToken Cancel;  // the progress link's stop request
   SolveEngine Engine = SolveEngine::kFast;
   ColumnWorkers* Workers = nullptr;          // helper thread for big passes, if any
   UpdateKernel Kernel = UpdateKernel::kX87;  // of the fast engine; never kMeasured here

@@ -100,6 +100,8 @@ void ContinueReplay(const StepRecord& record, ExactReplay& replay, int32_t throu
   RationalTableau& t = replay.Tableau;
   std::vector<mpq_class>& sigma = replay.Sigma;
   for (auto s = static_cast<int32_t>(replay.Steps.size()); s <= through; ++s) {
+    if (limits.BeforeStep) limits.BeforeStep();
+    if (limits.Stop.StopRequested()) return;
     if (Clock::now() >= deadline) {
       replay.Cut = ReplayCut::kTime;
       replay.At = s;

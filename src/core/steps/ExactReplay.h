@@ -20,11 +20,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/exact/RationalTableau.h"
 #include "core/solver/Numerics.h"
+#include "core/solver/StopToken.h"
 #include "core/steps/StepRecord.h"
 
 namespace tarnel {
@@ -33,6 +35,11 @@ namespace tarnel {
 // rounding residue (numerics::kResidueRelative, relative to the exact value).
 inline constexpr double kDriftTolerance = numerics::kResidueRelative;
 inline constexpr int32_t kMaxExactDigits = 2000;
+
+// Wall-clock time one call of the replay may take: a step of the largest
+// tableau the view shows takes milliseconds, so only a sequence whose
+// fractions grow huge reaches it, and a teacher is not kept waiting longer.
+inline constexpr std::chrono::milliseconds kReplayBudget = std::chrono::seconds(3);
 
 enum class DriftPart { kCoef, kRhs, kSigma, kTheta };
 
@@ -70,8 +77,14 @@ struct ExactReplay {
 };
 
 struct ReplayLimits {
-  std::chrono::milliseconds Budget = std::chrono::seconds(3);  // wall-clock time
-  int32_t MaxDigits = kMaxExactDigits;                         // of a numerator or denominator
+  std::chrono::milliseconds Budget = kReplayBudget;  // wall-clock time
+  int32_t MaxDigits = kMaxExactDigits;               // of a numerator or denominator
+  // A stop request ends the call before its next step without cutting the
+  // replay: the steps done so far stay, and a later call goes on from there.
+  StopToken Stop;
+  // Called before each step (tests: a replay slow enough to watch the window
+  // that runs it stay responsive).
+  std::function<void()> BeforeStep;
 };
 
 // The whole sequence.

@@ -24,7 +24,7 @@
 #include "core/files/FileAccess.h"
 #include "core/solver/Solve.h"
 #include "ui/platform/WindowKeys.h"
-#include "ui/wizard/SolveRunner.h"
+#include "ui/shared/SolveRunner.h"
 
 namespace tarnel {
 namespace {

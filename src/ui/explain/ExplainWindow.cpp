@@ -1,59 +1,49 @@
 #include "ui/explain/ExplainWindow.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QHBoxLayout>
-#include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <optional>
 
 #include "core/exact/ExactFallback.h"
 #include "core/explain/Explain.h"
 #include "core/explain/ExplainText.h"
 #include "core/explain/OptimalFace.h"
 #include "core/explain/OptimumText.h"
-#include "ui/main/ReportFont.h"
 #include "ui/platform/JoinedLines.h"
-#include "ui/platform/WindowKeys.h"
+#include "ui/shared/BackgroundWork.h"
 
 namespace tarnel {
-namespace {}  // namespace
+namespace {
 
-ExplainWindow::ExplainWindow(const AppState& app, QWidget* parent)
-    : QWidget(parent, Qt::Window), app_(app) {
-  setObjectName(QStringLiteral("ExplainWindow"));
-  setWindowTitle(QStringLiteral("原因分析"));
-  setAttribute(Qt::WA_DeleteOnClose);
-
-  text_ = new QPlainTextEdit(this);
-  text_->setObjectName(QStringLiteral("ExplainText"));
-  text_->setReadOnly(true);
-  text_->setUndoRedoEnabled(false);
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  text_->setFont(ReportFont());
-
-  copy_ = new QPushButton(QStringLiteral("复制"), this);
-  copy_->setObjectName(QStringLiteral("CopyButton"));
-  QPushButton* close = MakeCloseButton(*this);
-  connect(copy_, &QPushButton::clicked, this, &ExplainWindow::CopyText);
-  CloseOnEscape(*this);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(copy_);
-  buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(text_);
-  layout->addLayout(buttons);
-  resize(640, 360);
+// The text for a model and its outcome, or nothing when stopped.
+std::optional<QString> Explained(const ModelStore& store, const SolveOutcome& outcome,
+                                 const NumberFormat& format, SolveProgress& progress) {
+  const StopToken stop = progress.Stop();
+  if (IsOptimum(outcome.SolveState)) {
+    // Unique, or a second optimal point: proved from the final basis of a
+    // solve of the model as shown (a model opened from a file has none).
+    ModelStore solved = store;
+    std::fill(solved.Solution.begin(), solved.Solution.end(), 0.0);
+    SolverState state;
+    (void)SolveWithExactFallback(solved, state, &progress);
+    (void)SettleManyOptima(solved, state, stop);
+    const FaceVerdict v = DecideOptimalFace(solved, state, {}, stop);
+    if (stop.StopRequested()) return std::nullopt;
+    return JoinedLines(OptimumLines(v, format));
+  }
+  const Explanation e = ExplainOutcome(store, outcome.SolveState, stop);
+  if (e.Verdict == ExplainVerdict::kCancelled) return std::nullopt;
+  return JoinedLines(ExplanationLines(store, outcome, e, format));
 }
 
-ExplainWindow::~ExplainWindow() { StopWorker(); }
+}  // namespace
+
+ExplainWindow::ExplainWindow(const AppState& app, QWidget* parent)
+    : TextReportWindow(QStringLiteral("ExplainWindow"), QStringLiteral("原因分析"),
+                       QStringLiteral("ExplainText"), parent),
+      app_(app),
+      work_(new BackgroundWork(this)) {
+  resize(640, 360);
+}
 
 bool ExplainWindow::CanExplain(const AppState& app) {
   // Asked when the report shows a model (Open sets HaveModel only after).
@@ -61,60 +51,24 @@ bool ExplainWindow::CanExplain(const AppState& app) {
          IsOptimum(app.Solver.SolveState);
 }
 
-void ExplainWindow::StopWorker() {
-  if (cancel_) cancel_->CancelRequested.store(true);
-  if (worker_.joinable()) worker_.join();
-  cancel_.reset();
-}
+bool ExplainWindow::Working() const { return work_->Running(); }
 
 void ExplainWindow::Refresh() {
-  StopWorker();
-  ++generation_;
+  work_->Cancel();
   if (!CanExplain(app_)) {
     close();
     return;
   }
-  text_->setPlainText(QStringLiteral("正在分析……"));
-  copy_->setEnabled(false);
-
+  ShowText(QStringLiteral("正在分析……"), false);
   // The worker gets its own copies: the main window may change the model
-  // while it runs (it then calls Refresh, which stops this worker first).
-  cancel_ = std::make_shared<SolveProgress>();
-  const int generation = generation_;
-  QPointer<ExplainWindow> self(this);
-  worker_ = std::thread([self, generation, cancel = cancel_, store = app_.Store,
-                         outcome = OutcomeOf(app_.Solver), format = app_.Format] {
-    QString text;
-    if (IsOptimum(outcome.SolveState)) {
-      // Unique, or a second optimal point: proved from the final basis of a
-      // solve of the model as shown (a model opened from a file has none).
-      ModelStore solved = store;
-      std::fill(solved.Solution.begin(), solved.Solution.end(), 0.0);
-      SolverState state;
-      (void)SolveWithExactFallback(solved, state, cancel.get());
-      (void)SettleManyOptima(solved, state, &cancel->CancelRequested);
-      const FaceVerdict v = DecideOptimalFace(solved, state, {}, &cancel->CancelRequested);
-      if (cancel->CancelRequested.load()) return;
-      text = JoinedLines(OptimumLines(v, format));
-    } else {
-      const Explanation e = ExplainOutcome(store, outcome.SolveState, &cancel->CancelRequested);
-      if (e.Verdict == ExplainVerdict::kCancelled) return;
-      text = JoinedLines(ExplanationLines(store, outcome, e, format));
-    }
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, generation, text] {
-          if (self.isNull() || self->generation_ != generation) return;
-          self->text_->setPlainText(text);
-          self->copy_->setEnabled(true);
-          emit self->Finished();
-        },
-        Qt::QueuedConnection);
-  });
+  // while it runs (it then calls Refresh, which cancels this one).
+  work_->Start<QString>(
+      [store = app_.Store, outcome = OutcomeOf(app_.Solver), format = app_.Format,
+       pause = pause_](SolveProgress& progress) -> std::optional<QString> {
+        if (pause) pause();
+        return Explained(store, outcome, format, progress);
+      },
+      [this](QString&& text) { ShowText(text, true); });
 }
-
-QString ExplainWindow::Text() const { return text_->toPlainText(); }
-
-void ExplainWindow::CopyText() { QGuiApplication::clipboard()->setText(text_->toPlainText()); }
 
 }  // namespace tarnel

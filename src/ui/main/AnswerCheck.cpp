@@ -1,52 +1,41 @@
 #include "ui/main/AnswerCheck.h"
 
-#include <QMetaObject>
+#include <optional>
 #include <utility>
 
+#include "ui/shared/BackgroundWork.h"
+
 namespace tarnel {
+namespace {
 
-AnswerCheck::AnswerCheck(QObject* parent) : QObject(parent) {}
+// What the worker hands back: the verdict and the copies it was made on.
+struct CheckResult {
+  CheckedAnswer Answer;
+  ModelStore Store;
+  SolverState State;
+};
 
-AnswerCheck::~AnswerCheck() {
-  Cancel();
-  Join();
-}
+}  // namespace
 
-void AnswerCheck::Join() {
-  if (worker_.joinable()) worker_.join();
-}
+AnswerCheck::AnswerCheck(QObject* parent) : QObject(parent), work_(new BackgroundWork(this)) {}
+
+bool AnswerCheck::Running() const { return work_->Running(); }
 
 bool AnswerCheck::Cancel() {
-  const bool was_running = running_;
-  ++generation_;
-  running_ = false;
-  if (progress_) progress_->CancelRequested.store(true, std::memory_order_relaxed);
+  const bool was_running = work_->Running();
+  work_->Cancel();
   return was_running;
 }
 
 void AnswerCheck::Start(const ModelStore& store, const SolverState& state) {
-  Cancel();
-  Join();
-  auto job_store = std::make_shared<ModelStore>(store);
-  auto job_state = std::make_shared<SolverState>(state);
-  progress_ = std::make_shared<SolveProgress>();
-  running_ = true;
-  const uint64_t generation = generation_;
-  worker_ = std::thread([this, generation, job_store, job_state, progress = progress_] {
-    auto answer =
-        std::make_shared<CheckedAnswer>(CheckAnswer(*job_store, *job_state, progress.get()));
-    // Delivered on the GUI thread; dropped there when a newer check started
-    // or this one was cancelled (the destructor joins before this object
-    // goes, and a queued call to a deleted object is discarded).
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, answer, job_store, job_state] {
-          if (generation != generation_) return;
-          running_ = false;
-          emit Finished(*answer, *job_store, *job_state);
-        },
-        Qt::QueuedConnection);
-  });
+  work_->Start<CheckResult>(
+      [store, state](SolveProgress& progress) -> std::optional<CheckResult> {
+        ModelStore job_store = store;
+        SolverState job_state = state;
+        CheckedAnswer answer = CheckAnswer(job_store, job_state, &progress);
+        return CheckResult{std::move(answer), std::move(job_store), std::move(job_state)};
+      },
+      [this](CheckResult&& result) { emit Finished(result.Answer, result.Store, result.State); });
 }
 
 }  // namespace tarnel

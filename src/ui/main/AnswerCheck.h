@@ -1,15 +1,12 @@
-// The exact check of the optimum the report shows, on a thread of its own:
-// CheckAnswer (core/explain/VerifyOptimum.h) on a copy of the model and the
-// solver state. Finished arrives on the GUI thread, unless the check was
-// cancelled or a newer one started meanwhile. The GUI thread never waits for
-// the check, except for the moment a cancelled one takes to stop (it polls
-// between pivots) when a new one starts or the window goes away.
+// The exact check of the optimum the report shows, off the GUI thread
+// (BackgroundWork): CheckAnswer (core/explain/VerifyOptimum.h) on a copy of
+// the model and the solver state. Finished arrives on the GUI thread, unless
+// the check was cancelled or a newer one started meanwhile. The GUI thread
+// never waits for the check: a cancelled one stops on its own (it polls
+// between pivots) and its result is dropped.
 #pragma once
 
 #include <QObject>
-#include <cstdint>
-#include <memory>
-#include <thread>
 
 #include "core/explain/VerifyOptimum.h"
 #include "core/model/ModelStore.h"
@@ -18,12 +15,13 @@
 
 namespace tarnel {
 
+class BackgroundWork;
+
 class AnswerCheck : public QObject {
   Q_OBJECT
 
  public:
   explicit AnswerCheck(QObject* parent = nullptr);
-  ~AnswerCheck() override;
   AnswerCheck(const AnswerCheck&) = delete;
   AnswerCheck& operator=(const AnswerCheck&) = delete;
 
@@ -31,7 +29,7 @@ class AnswerCheck : public QObject {
   void Start(const ModelStore& store, const SolverState& state);
   // Stops a running check; its result is dropped. True when one was running.
   bool Cancel();
-  [[nodiscard]] bool Running() const { return running_; }
+  [[nodiscard]] bool Running() const;
 
  signals:
   // The check's result; when answer.Replaced, store and state hold the
@@ -39,12 +37,7 @@ class AnswerCheck : public QObject {
   void Finished(const CheckedAnswer& answer, const ModelStore& store, const SolverState& state);
 
  private:
-  void Join();
-
-  std::thread worker_;
-  std::shared_ptr<SolveProgress> progress_;
-  uint64_t generation_ = 0;
-  bool running_ = false;
+  BackgroundWork* work_ = nullptr;
 };
 
 }  // namespace tarnel

@@ -7,7 +7,7 @@
 #include <QPalette>
 
 #include "ui/main/Pictures.h"
-#include "ui/main/ReportFont.h"
+#include "ui/shared/ReportFont.h"
 
 namespace tarnel {
 namespace {

@@ -23,7 +23,7 @@
 #include "ui/main/LocaleFormat.h"
 #include "ui/main/Pictures.h"
 #include "ui/main/ReportBox.h"
-#include "ui/main/ReportFont.h"
+#include "ui/shared/ReportFont.h"
 #include "ui/steps/StepsWindow.h"
 #include "ui/wizard/TForm2.h"
 
@@ -113,7 +113,8 @@ void TForm1::CreateMenu() {
   ExplainItem_->setEnabled(false);  // until an outcome is shown
   StepsItem_ = add_item(AnalysisMenu_, "StepsItem", QStringLiteral("单纯形表"), QKeySequence(),
                         &TForm1::StepsItemClick);
-  AddGraphItem(*this, *AnalysisMenu_, app_, dialogs_);
+  auto* graph = new GraphItem(*this, *AnalysisMenu_, app_, dialogs_);
+  connect(this, &TForm1::ReportShown, graph, &GraphItem::ReportShown);
   AnalysisMenu_->addSeparator();
   DualItem_ = add_item(AnalysisMenu_, "DualItem", QStringLiteral("对偶问题"), QKeySequence(),
                        &TForm1::DualItemClick);

@@ -15,9 +15,9 @@
 #include <QUrl>
 
 #include "ui/main/ReportBox.h"
-#include "ui/main/ReportFont.h"
 #include "ui/main/TForm1.h"
 #include "ui/output/ReportPages.h"
+#include "ui/shared/ReportFont.h"
 
 namespace tarnel {
 namespace {

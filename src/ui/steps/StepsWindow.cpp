@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include "core/steps/StepExport.h"
 #include "core/steps/StepSolve.h"
 #include "ui/platform/WindowKeys.h"
+#include "ui/shared/BackgroundWork.h"
 
 namespace tarnel {
 namespace {
@@ -80,7 +82,10 @@ QString ListLine(const StepRecord& record, int32_t index) {
 }  // namespace
 
 StepsWindow::StepsWindow(AppState& app, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), app_(app), dialogs_(dialogs) {
+    : QWidget(parent, Qt::Window),
+      app_(app),
+      dialogs_(dialogs),
+      replay_work_(new BackgroundWork(this)) {
   setObjectName(QStringLiteral("StepsWindow"));
   setWindowTitle(QStringLiteral("单纯形表"));
   CreateControls();
@@ -183,6 +188,7 @@ void StepsWindow::CreateControls() {
 }
 
 void StepsWindow::Refresh() {
+  CancelReplay();
   record_.reset();
   replay_.reset();
   current_ = -1;
@@ -204,12 +210,12 @@ void StepsWindow::Refresh() {
   methods_->setVisible(dual_offered);
   if (dual_offered && dual_method_) {
     std::optional<DualSequence> dual = RecordDualSteps(app_.Store);
-    record_ = std::move(dual->Record);
+    record_ = std::make_shared<const StepRecord>(std::move(dual->Record));
     replay_ = std::move(dual->Exact);
     ShowRecord({});
     return;
   }
-  record_ = RecordAnswerSteps(app_.Store);
+  record_ = std::make_shared<const StepRecord>(RecordAnswerSteps(app_.Store));
   QStringList extra;
   if (!(record_->Outcome == OutcomeOf(app_.Solver))) {
     extra << QStringLiteral("注意：这是按当前模型重新求解的过程，其结果与报告中的结果不同");
@@ -218,7 +224,8 @@ void StepsWindow::Refresh() {
 }
 
 void StepsWindow::ShowSequence(StepRecord record, ExactReplay exact, const QString& title) {
-  record_ = std::move(record);
+  CancelReplay();
+  record_ = std::make_shared<const StepRecord>(std::move(record));
   replay_ = std::move(exact);
   current_ = -1;
   given_title_ = title;
@@ -307,21 +314,94 @@ NumberMode StepsWindow::Mode() const {
   return fractions_ ? NumberMode::kFraction : NumberMode::kDecimal;
 }
 
-const ExactReplay* StepsWindow::ReplayThrough(int32_t index) {
-  if (!record_) return nullptr;
-  if (!replay_) replay_.emplace();
+bool StepsWindow::Replaying() const { return replay_work_->Running(); }
+
+bool StepsWindow::ReplayCovers(int32_t index) const {
+  if (!record_ || !replay_) return false;
   const auto last = static_cast<int32_t>(record_->Steps.size()) - 1;
-  ContinueReplay(*record_, *replay_, index < 0 ? last : index);
-  return &*replay_;
+  const int32_t through = index < 0 ? last : std::min(index, last);
+  // A cut replay goes no further (ContinueReplay leaves it as it is).
+  const bool cut = replay_->Cut != ReplayCut::kNone && replay_->Cut != ReplayCut::kStepsCut;
+  return cut || static_cast<int32_t>(replay_->Steps.size()) > through;
+}
+
+void StepsWindow::WithReplay(int32_t index, std::function<void(const ExactReplay&)> then) {
+  if (!record_) return;
+  if (ReplayCovers(index)) {
+    then(*replay_);
+    return;
+  }
+  replay_waits_.push_back({index, std::move(then)});
+  StartReplay();
+}
+
+void StepsWindow::StartReplay() {
+  if (replay_work_->Running() || replay_waits_.empty()) return;
+  const auto last = static_cast<int32_t>(record_->Steps.size()) - 1;
+  int32_t through = 0;
+  for (const ReplayWait& wait : replay_waits_) {
+    through = std::max(through, wait.Through < 0 ? last : wait.Through);
+  }
+  // The worker goes on from where the replay stands and hands it back.
+  auto replay = std::make_shared<ExactReplay>(replay_ ? std::move(*replay_) : ExactReplay{});
+  replay_.reset();
+  setCursor(Qt::BusyCursor);
+  replay_work_->Start<ExactReplay>(
+      [record = record_, replay, through,
+       pause = replay_pause_](SolveProgress& progress) -> std::optional<ExactReplay> {
+        ReplayLimits limits;
+        limits.Stop = progress.Stop();
+        limits.BeforeStep = pause;
+        ContinueReplay(*record, *replay, through, limits);
+        if (progress.Stop().StopRequested()) return std::nullopt;
+        return std::move(*replay);
+      },
+      [this](ExactReplay&& replay) { ReplayArrived(std::move(replay)); });
+}
+
+void StepsWindow::ReplayArrived(ExactReplay&& replay) {
+  unsetCursor();
+  replay_ = std::move(replay);
+  std::vector<ReplayWait> waits;
+  waits.swap(replay_waits_);
+  for (ReplayWait& wait : waits) {
+    if (ReplayCovers(wait.Through)) {
+      wait.Then(*replay_);
+    } else {
+      replay_waits_.push_back(std::move(wait));  // asked for while the worker ran
+    }
+  }
+  StartReplay();
+}
+
+void StepsWindow::CancelReplay() {
+  // A replay cancelled half-way is dropped; a later one starts afresh.
+  if (replay_work_->Running()) replay_.reset();
+  replay_work_->Cancel();
+  replay_waits_.clear();
+  unsetCursor();
+}
+
+void StepsWindow::closeEvent(QCloseEvent* event) {
+  CancelReplay();
+  QWidget::closeEvent(event);
 }
 
 void StepsWindow::ShowStep(int32_t index) {
   if (!record_ || index < 0 || index >= static_cast<int32_t>(record_->Steps.size())) return;
   current_ = index;
+  // Fractions not yet replayed: the decimals until they come.
+  const bool exact_ready = !fractions_ || ReplayCovers(index);
+  if (!exact_ready) {
+    WithReplay(index, [this, index](const ExactReplay&) {
+      if (current_ == index && fractions_) ShowStep(index);
+    });
+  }
   // Drift is marked once the replay exists (in fractions, or after them).
-  const ExactReplay* replay = fractions_ ? ReplayThrough(index) : (replay_ ? &*replay_ : nullptr);
+  const ExactReplay* replay = replay_ ? &*replay_ : nullptr;
   if (replay) MarkDriftInList(*replay);
-  const StepTable table = BuildStepTable(*record_, replay, index, Mode(), app_.Format);
+  const NumberMode mode = exact_ready ? Mode() : NumberMode::kDecimal;
+  const StepTable table = BuildStepTable(*record_, replay, index, mode, app_.Format);
   setWindowTitle(WindowTitle() + QStringLiteral(" - ") + Text(table.Title));
   notes_->setText(JoinLines(table.Notes));
   FillTable(table);
@@ -409,9 +489,15 @@ void StepsWindow::SetFractions(bool fractions) {
 
 void StepsWindow::CopyStep() {
   if (!record_ || current_ < 0) return;
-  const ExactReplay* replay = fractions_ ? ReplayThrough(current_) : nullptr;
-  const StepTable table = BuildStepTable(*record_, replay, current_, Mode(), app_.Format);
-  QGuiApplication::clipboard()->setText(Text(TabSeparatedText(table)));
+  const auto copy = [this, index = current_, mode = Mode()](const ExactReplay* replay) {
+    const StepTable table = BuildStepTable(*record_, replay, index, mode, app_.Format);
+    QGuiApplication::clipboard()->setText(Text(TabSeparatedText(table)));
+  };
+  if (!fractions_) {
+    copy(nullptr);
+    return;
+  }
+  WithReplay(current_, [copy](const ExactReplay& replay) { copy(&replay); });
 }
 
 void StepsWindow::ExportHtml() {
@@ -433,9 +519,18 @@ void StepsWindow::Export(const QString& suffix, const QString& filter, bool late
         path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))) {
     path += suffix;
   }
-  const ExactReplay* replay = fractions_ ? ReplayThrough(-1) : nullptr;
-  const std::string text = latex ? LatexStepsText(*record_, replay, Mode(), app_.Format)
-                                 : HtmlStepsText(*record_, replay, Mode(), app_.Format);
+  if (!fractions_) {
+    WriteExport(path, latex, nullptr);
+    return;
+  }
+  WithReplay(-1,
+             [this, path, latex](const ExactReplay& replay) { WriteExport(path, latex, &replay); });
+}
+
+void StepsWindow::WriteExport(const QString& path, bool latex, const ExactReplay* replay) {
+  const NumberMode mode = replay ? NumberMode::kFraction : NumberMode::kDecimal;
+  const std::string text = latex ? LatexStepsText(*record_, replay, mode, app_.Format)
+                                 : HtmlStepsText(*record_, replay, mode, app_.Format);
   // Written whole to a temporary file and renamed: a failed export leaves
   // an earlier file of that name as it was.
   QSaveFile file(path);

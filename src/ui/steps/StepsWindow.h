@@ -6,10 +6,16 @@
 //
 // The window solves a copy of the current model with the step recorder (the
 // model itself and the stored outcome are not touched) whenever Refresh is
-// called: on opening and on TForm1::ReportShown. Where the model's slack
-// start is dual feasible (DualSteps.h), MethodDual shows the dual simplex's
-// steps instead. ShowSequence shows steps made elsewhere (a node of the
-// branch-and-bound tree) until the next Refresh.
+// called: on opening and whenever the main window shows another model. Where
+// the model's slack start is dual feasible (DualSteps.h), MethodDual shows the
+// dual simplex's steps instead. ShowSequence shows steps made elsewhere (a node
+// of the branch-and-bound tree) until the next Refresh.
+//
+// The exact fractions are replayed off the GUI thread, as far as the view
+// needs them: until they arrive a step shows its decimals (and the window a
+// busy cursor), and what waits for them (the step shown, the copy, an
+// export) is done when they come. Refresh and closing the window cancel the
+// replay and return at once.
 //
 // Object names: StepList, StepTable, StepNotes, SequenceNotes, FirstButton,
 // PrevButton, NextButton, LastButton, DecimalsButton, FractionsButton,
@@ -18,7 +24,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/steps/ExactReplay.h"
 #include "core/steps/StepRecord.h"
@@ -33,6 +42,8 @@ class QRadioButton;
 class QTableWidget;
 
 namespace tarnel {
+
+class BackgroundWork;
 
 class StepsWindow : public QWidget {
   Q_OBJECT
@@ -57,7 +68,20 @@ class StepsWindow : public QWidget {
   void ExportLatex();
   void CopyStep();
 
+  // True while the exact replay is computed.
+  [[nodiscard]] bool Replaying() const;
+  // Tests: called on the worker before each replayed step (a slow replay).
+  void SetReplayPause(std::function<void()> pause) { replay_pause_ = std::move(pause); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  struct ReplayWait {
+    int32_t Through;  // step index, -1 for all
+    std::function<void(const ExactReplay&)> Then;
+  };
+
   void CreateControls();
   void ShowMessage(const QString& text);
   void ShowRecord(const QStringList& extra_notes);
@@ -69,15 +93,26 @@ class StepsWindow : public QWidget {
   void FillTable(const StepTable& table);
   void UpdateButtons();
   [[nodiscard]] NumberMode Mode() const;
-  // The exact replay through step index (all steps for -1), computed as far
-  // as fractions are needed.
-  const ExactReplay* ReplayThrough(int32_t index);
+  // True when the replay has (or will never have) the fractions of step
+  // index (all steps for -1).
+  [[nodiscard]] bool ReplayCovers(int32_t index) const;
+  // Calls then with the replay through step index (all steps for -1): at
+  // once when it is there, else when the worker has computed it (never when
+  // the replay is cancelled first).
+  void WithReplay(int32_t index, std::function<void(const ExactReplay&)> then);
+  void StartReplay();
+  void ReplayArrived(ExactReplay&& replay);
+  void CancelReplay();
+  void WriteExport(const QString& path, bool latex, const ExactReplay* replay);
   void Export(const QString& suffix, const QString& filter, bool latex);
 
   AppState& app_;
   Dialogs& dialogs_;
-  std::optional<StepRecord> record_;
-  std::optional<ExactReplay> replay_;
+  std::shared_ptr<const StepRecord> record_;  // shared with the replay's worker
+  std::optional<ExactReplay> replay_;         // with the worker while it runs
+  BackgroundWork* replay_work_ = nullptr;
+  std::vector<ReplayWait> replay_waits_;
+  std::function<void()> replay_pause_;
   int32_t current_ = -1;
   bool fractions_ = false;
 

@@ -8,7 +8,7 @@
 #include "core/text/NumberText.h"
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/controls/ValueListEditor.h"
-#include "ui/wizard/SolveRunner.h"
+#include "ui/shared/SolveRunner.h"
 #include "ui/wizard/TForm2.h"
 
 namespace tarnel {

@@ -124,14 +124,14 @@ TEST_F(FakeLinks, TimeOutAndCancelKillTheHelperAndLeaveNothingBehind) {
             HelperStatus::kTimedOut);
   EXPECT_TRUE(NoChildLeft());
 
-  SolveProgress progress;
+  StopSource stop;
   std::thread user([&] {
     std::this_thread::sleep_for(milliseconds(200));
-    progress.CancelRequested.store(true);
+    stop.RequestStop();
   });
   start = std::chrono::steady_clock::now();
   // With no time limit only the cancel ends it.
-  EXPECT_EQ(RunHelperProgram(Fake("sleep"), "x", kNoHelperTimeLimit, &progress).Status,
+  EXPECT_EQ(RunHelperProgram(Fake("sleep"), "x", kNoHelperTimeLimit, stop.Token()).Status,
             HelperStatus::kCancelled);
   user.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));

@@ -2,10 +2,15 @@
 // infeasible or unbounded outcome, the core's explanation on screen and on
 // the clipboard, and it follows the main window's model.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
+#include "EventLoop.h"
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
 #include "core/explain/Explain.h"
@@ -154,13 +159,47 @@ TEST_F(ExplainWindowTest, ClosingWhileItWorksLeavesNothingBehind) {
   Trigger(kMenuExplain);
   ExplainWindow* window = Window();
   ASSERT_NE(window, nullptr);
-  window->close();  // may still be working: the worker is stopped and joined
+  window->close();  // may still be working: the worker is told to stop, not waited for
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   EXPECT_EQ(Window(), nullptr);
   // A second open starts a fresh window.
   ASSERT_NE(ShowExplanation(), nullptr);
   EXPECT_EQ(Window()->Text(), Expected(InfeasibleSample()));
+}
+
+// The explanation runs off the GUI thread: while a slow one runs, the event
+// loop answers at once, and closing the window does not wait for it.
+TEST_F(ExplainWindowTest, StaysResponsiveWhileAnExplanationRuns) {
+  OpenThroughMenu(WriteSample(QStringLiteral("infeasible.lpd"), InfeasibleSample()));
+  ExplainWindow* window = ShowExplanation();
+  ASSERT_NE(window, nullptr);
+  // Each explanation from now on first sleeps on its worker, whatever the
+  // stop request says (the pause outlives the test's locals, so it holds its own).
+  auto pause_ms = std::make_shared<std::atomic<int>>(600);
+  window->SetWorkPause([pause_ms] { QThread::msleep(static_cast<unsigned>(pause_ms->load())); });
+
+  QElapsedTimer refresh;
+  refresh.start();
+  window->Refresh();
+  EXPECT_LT(refresh.elapsed(), 300);  // the worker sleeps 600 ms
+  EXPECT_TRUE(window->Working());
+  EXPECT_LT(BestRoundTripMs(), 100);
+  EXPECT_TRUE(window->Working()) << "the explanation ended before the loop was measured";
+  EXPECT_EQ(window->Text(), QStringLiteral("正在分析……"));
+  ASSERT_TRUE(WaitUntil([window] { return !window->Working(); }));
+  EXPECT_EQ(window->Text(), Expected(InfeasibleSample()));
+
+  // Refreshing and closing while the worker sleeps return at once.
+  pause_ms->store(1500);
+  window->Refresh();
+  QElapsedTimer again;
+  again.start();
+  window->Refresh();
+  window->close();
+  EXPECT_LT(again.elapsed(), 1000);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Window(), nullptr);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
-#include "ui/main/ReportFont.h"
+#include "ui/shared/ReportFont.h"
 
 namespace tarnel::testing {
 namespace {

@@ -22,12 +22,12 @@
 #include "core/solver/Solve.h"
 #include "ui/AppState.h"
 #include "ui/main/Pictures.h"
-#include "ui/main/ReportFont.h"
 #include "ui/main/TForm1.h"
 #include "ui/output/ReportBreaks.h"
 #include "ui/output/ReportPages.h"
 #include "ui/platform/dialogs/QtDialogs.h"
 #include "ui/platform/dialogs/QtTranslations.h"
+#include "ui/shared/ReportFont.h"
 #include "ui/wizard/TForm2.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "ui/platform/controls/StringGrid.h"
 #include "ui/platform/dialogs/QtDialogs.h"
 #include "ui/platform/dialogs/QtTranslations.h"
-#include "ui/wizard/SolveProgressDialog.h"
+#include "ui/shared/SolveProgressDialog.h"
 #include "ui/wizard/TForm2.h"
 
 namespace {

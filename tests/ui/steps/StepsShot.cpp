@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <cstdio>
 
+#include "EventLoop.h"
 #include "ObjectNames.h"
 #include "core/solver/Solve.h"
 #include "core/steps/ExactReplay.h"
@@ -64,6 +65,8 @@ void Shoot(const ModelStore& model, const QString& dir, const QString& name, int
   window.ShowStep(step);
   window.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-decimals.png"));
   window.findChild<QRadioButton*>(QString::fromLatin1(tarnel::testing::kStepFractions))->click();
+  // The fractions are replayed off the GUI thread.
+  tarnel::testing::WaitUntil([&window] { return !window.Replaying(); });
   window.grab().save(dir + QStringLiteral("/") + name + QStringLiteral("-fractions.png"));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -11,8 +12,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
+#include "EventLoop.h"
 #include "MainWindowFixture.h"
 #include "ObjectNames.h"
 #include "core/steps/ExactReplay.h"
@@ -48,6 +53,11 @@ class StepsWindowTest : public MainWindowTest {
     QPushButton* b = In<QPushButton>(window, button);
     ASSERT_TRUE(b->isEnabled()) << button;
     b->click();
+  }
+
+  // The fractions are replayed off the GUI thread.
+  static void WaitForReplay(StepsWindow* window) {
+    EXPECT_TRUE(WaitUntil([window] { return !window->Replaying(); }));
   }
 };
 
@@ -112,6 +122,7 @@ TEST_F(StepsWindowTest, TwoPhaseModelStepByStep) {
   // Fractions and back.
   Press(window, kStepFirst);
   In<QRadioButton>(window, kStepFractions)->click();
+  WaitForReplay(window);
   EXPECT_EQ(Cell(window, 3, 2), QStringLiteral("3/2"));
   EXPECT_EQ(window->CurrentStep(), 0);
   In<QRadioButton>(window, kStepDecimals)->click();
@@ -149,12 +160,14 @@ TEST_F(StepsWindowTest, CopyAndExports) {
   const StepRecord record = RecordSteps(app_.Store);
   const ExactReplay replay = ReplayExact(record);
   Press(window, kCopyButton);
+  WaitForReplay(window);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromStdString(
                 TabSeparatedText(BuildStepTable(record, &replay, 1, NumberMode::kFraction))));
 
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("steps")));
   Press(window, kStepExportHtml);
+  WaitForReplay(window);
   EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("steps.html"))).toStdString(),
             HtmlStepsText(record, &replay, NumberMode::kFraction));
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kExport).size(), 1u);
@@ -162,6 +175,7 @@ TEST_F(StepsWindowTest, CopyAndExports) {
 
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("handout.tex")));
   Press(window, kStepExportLatex);
+  WaitForReplay(window);
   EXPECT_EQ(ReadBytes(PathIn(QStringLiteral("handout.tex"))).toStdString(),
             LatexStepsText(record, &replay, NumberMode::kFraction));
 
@@ -170,6 +184,7 @@ TEST_F(StepsWindowTest, CopyAndExports) {
   Press(window, kStepExportHtml);
   dialogs_.ExportAnswers.push_back(PathIn(QStringLiteral("no-such-dir/x.html")));
   Press(window, kStepExportHtml);
+  WaitForReplay(window);
   ASSERT_EQ(dialogs_.CallsOf(DialogKind::kPrompt).size(), 1u);
   EXPECT_EQ(dialogs_.CallsOf(DialogKind::kPrompt)[0].Text, QStringLiteral("文件保存失败"));
   EXPECT_TRUE(dialogs_.AllAnswersUsed());
@@ -212,6 +227,54 @@ TEST_F(StepsWindowTest, TooLargeModel) {
             QStringLiteral("该模型太大，单纯形表最多显示 60 列、40 行"));
   EXPECT_FALSE(In<QPushButton>(window, kStepExportLatex)->isEnabled());
   EXPECT_FALSE(In<QTableWidget>(window, kStepTable)->isVisibleTo(window));
+}
+
+// The fractions are replayed off the GUI thread: while a slow replay runs the
+// step shows its decimals, the event loop answers at once, and the fractions
+// take their place when they come; closing the window does not wait.
+TEST_F(StepsWindowTest, StaysResponsiveWhileTheFractionsAreReplayed) {
+  MakeUntitledModel(MinSample());
+  StepsWindow* window = OpenSteps();
+  ASSERT_NE(window, nullptr);
+  // Every replayed step first sleeps on the worker (the pause outlives the
+  // test's locals, so it holds its own).
+  auto pause_ms = std::make_shared<std::atomic<int>>(300);
+  window->SetReplayPause([pause_ms] { QThread::msleep(static_cast<unsigned>(pause_ms->load())); });
+
+  Press(window, kStepLast);
+  const StepRecord record = RecordSteps(app_.Store);
+  const ExactReplay replay = ReplayExact(record);
+  const auto cell = [&record](const ExactReplay* exact, NumberMode mode) {
+    return QString::fromStdString(BuildStepTable(record, exact, 3, mode).Cells[2][2].Text);
+  };
+  const QString decimal = cell(nullptr, NumberMode::kDecimal);
+  const QString fraction = cell(&replay, NumberMode::kFraction);
+  ASSERT_NE(decimal, fraction) << "the cell should show the fractions arriving";
+  QElapsedTimer click;
+  click.start();
+  In<QRadioButton>(window, kStepFractions)->click();  // four steps to replay
+  // Far below the replay's 1.2 s, with room for a loaded machine.
+  EXPECT_LT(click.elapsed(), 500);
+  EXPECT_TRUE(window->Replaying());
+  EXPECT_LT(BestRoundTripMs(), 100);
+  EXPECT_TRUE(window->Replaying()) << "the replay ended before the loop was measured";
+  EXPECT_EQ(Cell(window, 2, 2), decimal);  // meanwhile
+  WaitForReplay(window);
+  EXPECT_EQ(window->CurrentStep(), 3);
+  EXPECT_EQ(Cell(window, 2, 2), fraction);
+
+  // Refresh and close while the worker sleeps return at once.
+  pause_ms->store(1500);
+  window->Refresh();
+  window->SetFractions(true);
+  EXPECT_TRUE(window->Replaying());
+  QElapsedTimer close;
+  close.start();
+  window->Refresh();
+  window->SetFractions(true);
+  window->close();
+  EXPECT_LT(close.elapsed(), 1000);
+  EXPECT_FALSE(window->Replaying());
 }
 
 }  // namespace

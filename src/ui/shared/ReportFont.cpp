@@ -1,4 +1,4 @@
-#include "ui/main/ReportFont.h"
+#include "ui/shared/ReportFont.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

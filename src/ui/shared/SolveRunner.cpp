@@ -1,4 +1,4 @@
-#include "ui/wizard/SolveRunner.h"
+#include "ui/shared/SolveRunner.h"
 
 #include <atomic>
 #include <chrono>
@@ -7,7 +7,7 @@
 #include "core/exact/ExactFallback.h"
 #include "core/explain/OptimalFace.h"
 #include "core/integer/IntegerSolve.h"
-#include "ui/wizard/SolveProgressDialog.h"
+#include "ui/shared/SolveProgressDialog.h"
 
 namespace tarnel {
 namespace {
@@ -34,9 +34,8 @@ SolveMessage RunSolveWithProgress(ModelStore& store, SolverState& state, QWidget
     message = SolveModel(store, state, &progress, {}, helper);
     // "Many optima" only when the optimal face holds a second point.
     if (!HasIntegerVariables(store)) {
-      (void)SettleManyOptima(store, state, &progress.CancelRequested);
-      if (progress.CancelRequested.load(std::memory_order_relaxed))
-        message = SolveMessage::kCancelled;
+      (void)SettleManyOptima(store, state, progress.Stop());
+      if (progress.Stop().StopRequested()) message = SolveMessage::kCancelled;
     }
     // An integer search that Cancel ended keeps its "stopped" outcome.
     finished.store(true, std::memory_order_release);

@@ -1,4 +1,4 @@
-#include "ui/wizard/SolveProgressDialog.h"
+#include "ui/shared/SolveProgressDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
