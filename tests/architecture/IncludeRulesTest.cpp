@@ -74,9 +74,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     // The desktop program's forms and programs use the whole core and every
     // part of the ui.
     std::set<std::string> ui = all_core;
-    for (const char* part :
-         {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain", "ui/graph", "ui/icons", "ui/main",
-          "ui/output", "ui/platform", "ui/shared", "ui/steps", "ui/wizard"}) {
+    for (const char* part : {"ui", "ui/analysis", "ui/app", "ui/bbtree", "ui/cuts", "ui/explain",
+                             "ui/graph", "ui/icons", "ui/main", "ui/output", "ui/platform",
+                             "ui/shared", "ui/steps", "ui/wizard"}) {
       ui.insert(part);
     }
     for (const std::string& part : Forms()) rules[part] = ui;
