@@ -352,9 +352,13 @@ bool Search::Run(Mode mode, std::vector<Node> roots) {
                    : mode == Mode::kFeasibility ? NodeSearch::kFeasibility
                                                 : NodeSearch::kUniqueness;
     if (options_.Log && current->Parent < 0) {
-      entry.Added = current->Changes;
-    } else if (options_.Log && !current->Changes.empty()) {
-      entry.Added.push_back(current->Changes.back());
+      // A root's bounds, all of them, in the order they were added.
+      for (const ChangeLink* link = current->Changes.get(); link; link = link->Up.get()) {
+        entry.Added.push_back(link->Change);
+      }
+      std::reverse(entry.Added.begin(), entry.Added.end());
+    } else if (options_.Log && current->Changes) {
+      entry.Added.push_back(current->Changes->Change);
     }
     if (!RootStatus) {
       RootStatus = lp.Status;

@@ -253,7 +253,7 @@ bool WarmNodeLp::Impl::Build(std::chrono::steady_clock::time_point deadline,
   state.IsMin = false;
   AnalyseModel(Lp, state);
   BuildStandardForm(Lp, state);
-  SolveContext ctx{Lp, state, &stop, SolveEngine::kFastSingleThread};
+  SolveContext ctx{Lp, state, &stop, StopOf(&stop), SolveEngine::kFastSingleThread};
   std::feclearexcept(FE_ALL_EXCEPT);  // (the passes test the flags for faults)
   try {
     SolveAndExtract(ctx);
