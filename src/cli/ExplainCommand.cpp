@@ -51,6 +51,10 @@ int RunExplainCommand(std::span<const std::string_view> args, const SolveSetting
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
+  if (HasIntegerVariables(store)) {
+    PrintLine(stderr, kIntegerNotExplained);
+    return kExitNoSuchResult;
+  }
   const std::string_view message = SolveMessageText(SolveForCommand(store, state, settings));
   if (!message.empty()) PrintLine(stderr, message);
 

@@ -38,6 +38,10 @@ int RunRangesCommand(std::span<const std::string_view> args, const SolveSettings
   ModelStore store;
   SolverState state;
   if (!LoadModelForCommand(*path, store, state)) return kExitFailed;
+  if (HasIntegerVariables(store)) {
+    PrintLine(stderr, kIntegerNoAnalysisText);
+    return kExitNoResult;
+  }
   const SolveMessage message = SolveForCommand(store, state, settings);
   const std::string_view message_text = SolveMessageText(message);
   if (state.SolveState != kUniqueOptimum && state.SolveState != kManyOptima) {

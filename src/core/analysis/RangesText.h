@@ -45,4 +45,9 @@ struct RangesTable {
 // Why an outcome has no analysis, e.g. "此优化问题无可行解" (SolveState 3).
 [[nodiscard]] std::string NoAnalysisText(OutcomeCode solve_state);
 
+// Why a model with integer or binary variables has none: the ranges are
+// those of a linear program's optimal basis, which an integer optimum has not.
+inline constexpr std::string_view kIntegerNoAnalysisText =
+    "整数模型不做灵敏度分析：灵敏度分析只适用于线性规划";
+
 }  // namespace tarnel

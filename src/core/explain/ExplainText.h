@@ -48,4 +48,9 @@ namespace tarnel {
 inline constexpr std::string_view kNothingToExplain =
     "只有结果为最优解、无可行解或无界解的模型才能做原因分析";
 
+// Said for a model with integer or binary variables: the explanations are
+// certificates of linear programs.
+inline constexpr std::string_view kIntegerNotExplained =
+    "整数模型不做原因分析：原因分析只适用于线性规划";
+
 }  // namespace tarnel

@@ -81,6 +81,9 @@ struct StepRecord {
   // the floating-point solve could not be trusted); the doubles are rounded
   // from its fractions.
   bool ExactPath = false;
+  // The model has integer or binary variables: the steps are those of its
+  // linear relaxation (every variable continuous).
+  bool Relaxation = false;
   // The steps are the dual simplex's (from a dual feasible tableau); their
   // exact values come with them (a complete ExactReplay), not from a replay.
   bool Dual = false;

@@ -28,6 +28,7 @@ void FillCounts(const ModelStore& store, const SolverState& state, StepRecord& r
   record.RowCount = state.StdModel.RowCount;
   record.VarCount = store.VarCount;
   record.ArtCount = state.ArtCount;
+  record.Relaxation = HasIntegerVariables(store);
   for (int32_t j = 0; j < store.VarCount; ++j) {
     if (IsFree(store, j)) record.CopyOf.push_back(j);
   }

@@ -254,6 +254,9 @@ StepTable BuildStepTable(const StepRecord& record, const ExactReplay* replay, in
 std::vector<std::string> SequenceNotes(const StepRecord& record, const ExactReplay* replay,
                                        NumberMode mode) {
   std::vector<std::string> notes = record.Preface;
+  if (record.Relaxation) {
+    notes.push_back("整数模型：以下是其线性规划松弛（各变量取连续值）的求解步骤");
+  }
   if (record.Dual) {
     notes.push_back(
         "对偶单纯形法：先选 b 最小（为负）的行出基，再在该行的负元素中选比值 |σ_j / a_rj| "

@@ -218,6 +218,10 @@ void SensitivityWindow::Refresh() {
     Clear(QStringLiteral("尚未建立模型") + no_analysis);
     return;
   }
+  if (HasIntegerVariables(app_.Store)) {
+    Clear(FromUtf8(std::string(kIntegerNoAnalysisText)) + QStringLiteral("。"));
+    return;
+  }
   // The outcome the report shows decides whether there is anything to analyse.
   const OutcomeCode shown = app_.Solver.SolveState;
   if (shown == kNotSolved && !basis_) {

@@ -217,7 +217,7 @@ void StepsWindow::Refresh() {
   }
   record_ = std::make_shared<const StepRecord>(RecordAnswerSteps(app_.Store));
   QStringList extra;
-  if (!(record_->Outcome == OutcomeOf(app_.Solver))) {
+  if (!record_->Relaxation && !(record_->Outcome == OutcomeOf(app_.Solver))) {
     extra << QStringLiteral("注意：这是按当前模型重新求解的过程，其结果与报告中的结果不同");
   }
   ShowRecord(extra);

@@ -210,6 +210,21 @@ TEST_F(SensitivityWindowTest, ModelNotYetSolvedAsksForACompute) {
   ExpectMaxSampleTables();
 }
 
+// A model with integer variables has no ranges: the window says so, also
+// after the integer optimum has been computed (its outcome is the integer
+// search's, never "not yet solved").
+TEST_F(SensitivityWindowTest, IntegerModelIsRefusedInWords) {
+  dialogs_.ImportAnswers.push_back(
+      WriteBytes(QStringLiteral("ip.lp"),
+                 "max\n obj: 5 x1 + 8 x2\nst\n c1: x1 + x2 <= 6\n c2: 5 x1 + 9 x2 <= 45\n"
+                 "general\n x1 x2\nend\n"));
+  Trigger(kMenuImport);
+  Trigger(kMenuSensitivity);
+  EXPECT_EQ(Note(), QStringLiteral("整数模型不做灵敏度分析：灵敏度分析只适用于线性规划。"));
+  EXPECT_EQ(Table(kSensitivityVariables)->rowCount(), 0);
+  EXPECT_FALSE(ExportEnabled());
+}
+
 // A figure shown with the report's 15 digits carries its full value in a
 // tooltip; the window widens so that the columns of 15-digit figures show.
 TEST_F(SensitivityWindowTest, FullValuesInTooltipsAndColumnsInView) {
