@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "IntegerModel.h"
 #include "core/cuts/CutText.h"
 #include "core/cuts/GomoryCuts.h"
 #include "core/exact/ExactNumber.h"
@@ -17,35 +18,12 @@
 namespace tarnel {
 namespace {
 
-struct Row {
-  std::vector<double> Coef;
-  const char* Rel;
-  double Rhs;
-};
+using testing::Model;
+using testing::Row;
 
 constexpr VarKind I = VarKind::kInteger;
 constexpr VarKind B = VarKind::kBinary;
 constexpr VarKind C = VarKind::kContinuous;
-
-ModelStore Model(bool minimise, std::vector<double> costs, std::vector<Row> rows,
-                 std::vector<VarKind> kinds, std::vector<std::string> signs = {}) {
-  ModelStore store;
-  store.VarCount = static_cast<int32_t>(costs.size());
-  store.ConsCount = static_cast<int32_t>(rows.size());
-  store.OptType = minimise ? Direction::kMin : Direction::kMax;
-  AllocModel(store);
-  store.CostVec = std::move(costs);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    for (size_t j = 0; j < store.CostVec.size(); ++j) store.CoefMatrix[j][i] = rows[i].Coef[j];
-    store.ConsType[i] = ParseRelation(rows[i].Rel).value();
-    store.RhsVec[i] = rows[i].Rhs;
-  }
-  for (size_t j = 0; j < store.CostVec.size(); ++j) {
-    store.VarSign[j] = signs.empty() ? Sign::kNonNeg : ParseSign(signs[j]).value();
-  }
-  store.VarKinds = std::move(kinds);
-  return store;
-}
 
 // max 5x1 + 8x2, x1 + x2 <= 6, 5x1 + 9x2 <= 45, both integer.
 ModelStore Textbook() {
